@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace zembra {
+
+// A shared library opened by the platform's loader, closed when the object goes away.
+class DynamicLibrary {
+public:
+    // Opens the library. A bare file name is looked up where the platform looks for a program's
+    // own libraries (beside the program, then the system folders), never in the current working
+    // directory. On failure, isOpen() is false and error() holds the loader's reason.
+    explicit DynamicLibrary(const std::string& fileName);
+    ~DynamicLibrary();
+
+    DynamicLibrary(const DynamicLibrary&) = delete;
+    DynamicLibrary& operator=(const DynamicLibrary&) = delete;
+
+    bool isOpen() const { return handle_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    // The address of an exported symbol, or null when the library has none of that name.
+    void* symbol(const char* name) const;
+
+private:
+    void* handle_ = nullptr;
+    std::string error_;
+};
+
+} // namespace zembra

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "calling_convention.h"
+#include "dynamic_library.h"
+#include "programmer.h"
+
+#include <memory>
+#include <string>
+
+namespace zembra {
+
+// The file name of the programmer library on this platform.
+#ifdef _WIN32
+inline constexpr const char* programmerLibraryName = "zembra.dll";
+#else
+inline constexpr const char* programmerLibraryName = "libzembra.so";
+#endif
+
+// The programmer library with all thirteen entry points bound by name.
+class LibraryBinding final : public Programmer {
+public:
+    struct Result;
+
+    // Loads the library and binds every entry point. Fails, with one line that names the library
+    // and the loader's reason or every missing entry point, when any of them can't be bound.
+    static Result bind(const std::string& fileName = programmerLibraryName);
+
+#define ZEMBRA_DECLARE_OVERRIDE(name, parameters, arguments) std::int32_t name parameters override;
+    ZEMBRA_ENTRY_POINTS(ZEMBRA_DECLARE_OVERRIDE)
+#undef ZEMBRA_DECLARE_OVERRIDE
+
+private:
+    explicit LibraryBinding(std::unique_ptr<DynamicLibrary> library);
+
+    struct EntryPoints {
+#define ZEMBRA_DECLARE_POINTER(name, parameters, arguments)                                        \
+    std::int32_t(ZEMBRA_CALL* name) parameters = nullptr;
+        ZEMBRA_ENTRY_POINTS(ZEMBRA_DECLARE_POINTER)
+#undef ZEMBRA_DECLARE_POINTER
+    };
+
+    std::unique_ptr<DynamicLibrary> library_;
+    EntryPoints entryPoints_;
+};
+
+struct LibraryBinding::Result {
+    std::unique_ptr<LibraryBinding> binding; // null on failure
+    std::string error;                       // one line, empty on success
+};
+
+} // namespace zembra
