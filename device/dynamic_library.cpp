@@ -38,9 +38,10 @@ std::string systemMessage(DWORD code) {
 DynamicLibrary::DynamicLibrary(const std::string& fileName) {
     // Only the program's folder and the system folders: never the working directory or PATH.
     const DWORD searchFlags = LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32;
-    const DWORD flags = fileName.find_first_of("\\/") == std::string::npos
-                            ? searchFlags
-                            : DWORD(LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    const DWORD flags =
+        fileName.find_first_of("\\/") == std::string::npos
+            ? searchFlags
+            : DWORD(LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     handle_ = LoadLibraryExW(widened(fileName).c_str(), nullptr, flags);
     if (!handle_)
         error_ = systemMessage(GetLastError());
@@ -72,7 +73,9 @@ DynamicLibrary::~DynamicLibrary() {
         dlclose(handle_);
 }
 
-void* DynamicLibrary::symbol(const char* name) const { return dlsym(handle_, name); }
+void* DynamicLibrary::symbol(const char* name) const {
+    return dlsym(handle_, name);
+}
 
 #endif
 

@@ -20,7 +20,7 @@
     X(QCheckGoButton, (), ())                                                                      \
     X(QCheckSupplyVoltage, (), ())                                                                 \
     X(AGet, (std::int32_t * value), (value))                                                       \
-    X(AGetProgList, (std::uint32_t * list, std::int32_t capacity, std::int32_t * count),          \
+    X(AGetProgList, (std::uint32_t * list, std::int32_t capacity, std::int32_t * count),           \
       (list, capacity, count))
 
 namespace zembra {

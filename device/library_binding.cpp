@@ -21,7 +21,8 @@ LibraryBinding::LibraryBinding(std::unique_ptr<DynamicLibrary> library)
 LibraryBinding::Result LibraryBinding::bind(const std::string& fileName) {
     auto library = std::make_unique<DynamicLibrary>(fileName);
     if (!library->isOpen())
-        return {nullptr, "cannot load the programmer library " + fileName + ": " + library->error()};
+        return {nullptr,
+                "cannot load the programmer library " + fileName + ": " + library->error()};
 
     std::unique_ptr<LibraryBinding> binding(new LibraryBinding(std::move(library)));
     std::string missing;
@@ -34,13 +35,15 @@ LibraryBinding::Result LibraryBinding::bind(const std::string& fileName) {
 #undef ZEMBRA_BIND
 
     if (!missing.empty())
-        return {nullptr, "the programmer library " + fileName +
-                             " lacks the entry points: " + missing};
+        return {nullptr,
+                "the programmer library " + fileName + " lacks the entry points: " + missing};
     return {std::move(binding), std::string()};
 }
 
 #define ZEMBRA_FORWARD(name, parameters, arguments)                                                \
-    std::int32_t LibraryBinding::name parameters { return entryPoints_.name arguments; }
+    std::int32_t LibraryBinding::name parameters {                                                 \
+        return entryPoints_.name arguments;                                                        \
+    }
 ZEMBRA_ENTRY_POINTS(ZEMBRA_FORWARD)
 #undef ZEMBRA_FORWARD
 

@@ -1,0 +1,14 @@
+#include "form_label.h"
+
+FormLabel::FormLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void FormLabel::setCaption(const QString& text) {
+    setText(text);
+    const QFontMetrics metrics = fontMetrics();
+    const int width = metrics.horizontalAdvance(text.isEmpty() ? QStringLiteral(" ") : text);
+    resize(width + 2 * margin() + 2 * frameWidth(), height());
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QLabel>
+
+// A one-line label that sizes itself to its text, keeping its left edge; an empty label keeps the
+// width of one blank.
+class FormLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit FormLabel(QWidget* parent);
+
+    // Replaces the text and fits the width to it.
+    void setCaption(const QString& text);
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "form_button.h"
+#include "form_combo_box.h"
+#include "form_label.h"
+#include "form_panel.h"
+#include "form_spin_edit.h"
+#include "programmer.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QScrollArea;
+
+// The tool's one window. Every button runs its ButtonNClick handler, which reads the controls it
+// needs, makes one call through the programmer library and, for the two readouts, replaces a
+// label's text. No other event is handled.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(zembra::Programmer& programmer, QWidget* parent = nullptr);
+
+    // Gives the window its outer size, once it is shown and its frame is known.
+    void applyOuterSize();
+
+    // The area that holds the controls, scrolled when the window is smaller than they need.
+    QWidget* clientArea() const { return client_; }
+
+    FormButton* Button1;
+    FormButton* Button2;
+    FormButton* Button3;
+    FormButton* Button4;
+    FormButton* Button5;
+    FormLabel* Label1;
+    FormButton* Button6;
+    FormPanel* Panel1;
+    FormButton* Button7;
+    FormComboBox* ComboBox1;
+    FormComboBox* ComboBox2;
+    FormComboBox* ComboBox3;
+    FormComboBox* ComboBox4;
+    FormButton* Button8;
+    FormPanel* Panel2;
+    FormSpinEdit* SpinEdit1;
+    FormButton* Button9;
+    FormComboBox* ComboBox5;
+    FormComboBox* ComboBox6;
+    FormButton* Button10;
+    FormLabel* Label2;
+    FormButton* Button11;
+    FormButton* Button12;
+    FormButton* Button13;
+    FormLabel* Label3;
+
+    void Button1Click(QObject* Sender);
+    void Button2Click(QObject* Sender);
+    void Button3Click(QObject* Sender);
+    void Button4Click(QObject* Sender);
+    void Button5Click(QObject* Sender);
+    void Button6Click(QObject* Sender);
+    void Button7Click(QObject* Sender);
+    void Button8Click(QObject* Sender);
+    void Button9Click(QObject* Sender);
+    void Button10Click(QObject* Sender);
+    void Button11Click(QObject* Sender);
+    void Button12Click(QObject* Sender);
+    void Button13Click(QObject* Sender);
+
+private:
+    using Handler = void (TForm1::*)(QObject*);
+
+    void createControls();
+    void bindMembers();
+    void wireClicks();
+    void wire(FormButton* button, Handler handler);
+    void runGuarded(const std::function<void()>& handler);
+
+    zembra::Programmer& programmer_;
+    QScrollArea* scrollArea_;
+    QWidget* client_;
+};

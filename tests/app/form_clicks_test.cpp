@@ -1,0 +1,92 @@
+// Every button clicked with a real mouse event makes exactly its one call, with the arguments the
+// window gives at start, and leaves the labels as they were (the readouts aside).
+
+#include "maintest.h"
+#include "recording_programmer.h"
+
+#include <QtTest>
+
+using zembra::testing::Call;
+using zembra::testing::RecordingProgrammer;
+
+Q_DECLARE_METATYPE(Call)
+
+class FormClicksTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        programmer_ = std::make_unique<RecordingProgrammer>();
+        form_ = std::make_unique<TForm1>(*programmer_);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+    void cleanup() { form_.reset(); }
+
+    void buttonMakesItsOneCall_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<Call>("expected");
+        const auto row = [](const char* button, Call call) {
+            QTest::newRow(button) << QString::fromLatin1(button) << call;
+        };
+        row("Button1", {"QOpenZembra", {-1}});
+        row("Button2", {"QCloseZembra", {}});
+        row("Button3", {"QSetActiveLED", {-1}});
+        row("Button4", {"QPoweronVdd", {10000}});
+        row("Button5", {"AGet", {}});
+        row("Button6", {"QPoweroffVdd", {}});
+        row("Button7", {"QSetPins", {85}});
+        row("Button8", {"QGetPins", {}});
+        row("Button9", {"QShiftByte", {0, 1}});
+        row("Button10", {"QShiftByte_OutIn", {0, 1, 0}});
+        row("Button11", {"QCheckGoButton", {}});
+        row("Button12", {"QCheckSupplyVoltage", {}});
+        row("Button13", {"AGetProgList", {6}});
+    }
+
+    void buttonMakesItsOneCall() {
+        QFETCH(QString, button);
+        QFETCH(Call, expected);
+        auto* target = form_->findChild<FormButton*>(button);
+        QVERIFY(target);
+
+        QTest::mouseClick(target, Qt::LeftButton);
+        QCOMPARE(programmer_->calls, std::vector<Call>{expected});
+        QTest::mouseClick(target, Qt::LeftButton);
+        QCOMPARE(programmer_->calls, (std::vector<Call>{expected, expected}));
+    }
+
+    void fixedRequestsLeaveTheLabelsAlone() {
+        for (FormButton* button : {form_->Button1, form_->Button2, form_->Button3, form_->Button4,
+                                   form_->Button6, form_->Button7, form_->Button8, form_->Button9,
+                                   form_->Button10, form_->Button11, form_->Button12})
+            QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(programmer_->calls.size(), std::size_t(11));
+        QCOMPARE(form_->Label1->text(), QStringLiteral("Returned value:"));
+        QCOMPARE(form_->Label3->text(), QString());
+    }
+
+    void closeBeforeOpenStillCallsClose() {
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QCOMPARE(programmer_->calls, (std::vector<Call>{{"QCloseZembra", {}}}));
+        form_->close();
+        QCOMPARE(programmer_->calls.size(), std::size_t(1));
+    }
+
+private:
+    std::unique_ptr<RecordingProgrammer> programmer_;
+    std::unique_ptr<TForm1> form_;
+};
+
+namespace zembra::testing {
+// Lets QCOMPARE print the calls when they differ.
+char* toString(const std::vector<Call>& calls) {
+    QByteArray text;
+    for (const Call& call : calls)
+        text += QByteArray::fromStdString(toString(call)) + "; ";
+    return qstrdup(text.constData());
+}
+} // namespace zembra::testing
+
+QTEST_MAIN(FormClicksTest)
+#include "form_clicks_test.moc"

@@ -1,0 +1,158 @@
+// The window as built: every control's kind, parent, place, text and items; the starting state;
+// the captions fit their controls. Run at the design resolution (120 dpi).
+
+#include "form_layout.h"
+#include "maintest.h"
+#include "recording_programmer.h"
+
+#include <QLineEdit>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QtTest>
+
+using zembra::testing::RecordingProgrammer;
+namespace layout = zembra::layout;
+
+class FormLayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        programmer_ = std::make_unique<RecordingProgrammer>();
+        form_ = std::make_unique<TForm1>(*programmer_);
+        form_->show();
+        form_->applyOuterSize();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+    void cleanup() { form_.reset(); }
+
+    void windowProperties() {
+        QCOMPARE(form_->logicalDpiY(), 120);
+        QCOMPARE(form_->windowTitle(), QStringLiteral("ZEMBRA dll example"));
+        QCOMPARE(form_->frameGeometry(), QRect(294, 332, 605, 458));
+        QVERIFY(!form_->windowIcon().isNull());
+        QCOMPARE(form_->font().pixelSize(), 14);
+        QCOMPARE(QFontMetrics(form_->font()).height(), 16);
+        QVERIFY(!form_->font().bold() && !form_->font().italic());
+        QCOMPARE(form_->palette().color(QPalette::Window),
+                 form_->palette().color(QPalette::Button));
+        const Qt::WindowFlags flags = form_->windowFlags();
+        QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+        QVERIFY(flags & Qt::WindowMaximizeButtonHint);
+        QVERIFY(form_->minimumSize() == QSize(0, 0) || form_->minimumSize().width() < 605);
+    }
+
+    void everyControlAsLaidOut() {
+        const std::vector<layout::ControlSpec>& controls = layout::mainWindowControls();
+        QCOMPARE(controls.size(), std::size_t(25));
+        for (const layout::ControlSpec& spec : controls) {
+            const QString name = QString::fromStdString(spec.name);
+            auto* widget = form_->clientArea()->findChild<QWidget*>(name);
+            QVERIFY2(widget, qPrintable(name));
+            QCOMPARE(widget->accessibleDescription(), name);
+
+            const QString parent = spec.parent.empty() ? QStringLiteral("ClientArea")
+                                                       : QString::fromStdString(spec.parent);
+            QCOMPARE(widget->parentWidget()->objectName(), parent);
+
+            const QRect expected(spec.place.left, spec.place.top, spec.place.width,
+                                 spec.place.height);
+            if (spec.kind != layout::ControlKind::Label || spec.name == "Label3")
+                QCOMPARE(widget->geometry(), expected);
+            else
+                QCOMPARE(widget->pos(), expected.topLeft());
+
+            const QString text = QString::fromStdString(spec.text);
+            switch (spec.kind) {
+            case layout::ControlKind::Label:
+                QVERIFY(qobject_cast<FormLabel*>(widget));
+                QCOMPARE(qobject_cast<QLabel*>(widget)->text(), text);
+                QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+                break;
+            case layout::ControlKind::Button:
+                QVERIFY(qobject_cast<FormButton*>(widget));
+                QCOMPARE(qobject_cast<QPushButton*>(widget)->text(), text);
+                QVERIFY(widget->isEnabled());
+                break;
+            case layout::ControlKind::Panel:
+                QVERIFY(qobject_cast<FormPanel*>(widget));
+                QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+                break;
+            case layout::ControlKind::ComboBox: {
+                auto* combo = qobject_cast<FormComboBox*>(widget);
+                QVERIFY(combo);
+                QVERIFY(combo->isEditable());
+                QStringList items;
+                for (int i = 0; i < combo->count(); ++i)
+                    items << combo->itemText(i);
+                QStringList expectedItems;
+                for (const std::string& item : spec.items)
+                    expectedItems << QString::fromStdString(item);
+                QCOMPARE(items, expectedItems);
+                QCOMPARE(combo->currentIndex(), 0);
+                QCOMPARE(combo->currentText(), expectedItems.first());
+                break;
+            }
+            case layout::ControlKind::SpinEdit: {
+                auto* spin = qobject_cast<FormSpinEdit*>(widget);
+                QVERIFY(spin);
+                QCOMPARE(spin->text(), QStringLiteral("0"));
+                QCOMPARE(spin->value(), 0);
+                break;
+            }
+            }
+        }
+    }
+
+    void membersAreTheNamedControls() {
+        QCOMPARE(form_->Button1->objectName(), QStringLiteral("Button1"));
+        QCOMPARE(form_->Button13->text(), QStringLiteral("AGetProgList"));
+        QCOMPARE(form_->Button3->text(), QStringLiteral("QSetActiveLed"));
+        QCOMPARE(form_->ComboBox4->itemText(2), QStringLiteral("L - High"));
+        QCOMPARE(form_->SpinEdit1->parentWidget(), form_->Panel2);
+        QCOMPARE(form_->Label2->text(), QStringLiteral("Input:"));
+        QCOMPARE(form_->Label1->text(), QStringLiteral("Returned value:"));
+        QCOMPARE(form_->Label3->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), form_->Button1);
+    }
+
+    void everyTextFitsItsControl() {
+        for (FormButton* button : form_->clientArea()->findChildren<FormButton*>()) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect content =
+                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            const int needed = button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2(needed <= content.width(), qPrintable(QStringLiteral("%1: %2 > %3")
+                                                               .arg(button->objectName())
+                                                               .arg(needed)
+                                                               .arg(content.width())));
+        }
+        for (FormComboBox* combo : form_->clientArea()->findChildren<FormComboBox*>()) {
+            // QLineEdit keeps a 2-pixel margin on each side of its text.
+            const int room = combo->lineEdit()->contentsRect().width() - 4;
+            for (int i = 0; i < combo->count(); ++i) {
+                const int needed = combo->fontMetrics().horizontalAdvance(combo->itemText(i));
+                QVERIFY2(needed <= room,
+                         qPrintable(QStringLiteral("%1 %2: %3 > %4")
+                                        .arg(combo->objectName(), combo->itemText(i))
+                                        .arg(needed)
+                                        .arg(room)));
+            }
+        }
+    }
+
+    void noCallAtStartOrOnClose() {
+        form_->close();
+        QCoreApplication::processEvents();
+        QVERIFY(programmer_->calls.empty());
+    }
+
+private:
+    std::unique_ptr<RecordingProgrammer> programmer_;
+    std::unique_ptr<TForm1> form_;
+};
+
+QTEST_MAIN(FormLayoutTest)
+#include "form_layout_test.moc"
