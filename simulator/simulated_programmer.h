@@ -1,0 +1,31 @@
+#pragma once
+
+#include "programmer.h"
+#include "programmer_state.h"
+#include "simulator_settings.h"
+
+namespace zembra::simulator {
+
+// One programmer with an echoing target, behaving as the programmer library does. Requests
+// other than opening and closing are refused while the programmer is closed; a request that
+// reads something leaves the reading pending for the next AGet.
+class SimulatedProgrammer final : public Programmer {
+public:
+    explicit SimulatedProgrammer(SimulatorSettings settings = {});
+
+#define ZEMBRA_DECLARE_OVERRIDE(name, parameters, arguments) std::int32_t name parameters override;
+    ZEMBRA_ENTRY_POINTS(ZEMBRA_DECLARE_OVERRIDE)
+#undef ZEMBRA_DECLARE_OVERRIDE
+
+    const ProgrammerState& state() const {
+        return state_;
+    }
+
+private:
+    std::int32_t reply(std::int32_t value);
+
+    SimulatorSettings settings_;
+    ProgrammerState state_;
+};
+
+} // namespace zembra::simulator

@@ -1,0 +1,109 @@
+#include "simulator_settings.h"
+
+#include <limits>
+
+namespace zembra::simulator {
+
+namespace {
+
+std::optional<int> hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return std::nullopt;
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// One serial: hexadecimal digits, possibly with leading zeros, whose value fits 32 bits.
+std::optional<std::uint32_t> parsedSerial(const std::string& text) {
+    if (text.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        const auto digit = hexDigitValue(c);
+        if (!digit)
+            return std::nullopt;
+        value = value * 16 + std::uint64_t(*digit);
+        if (value > std::numeric_limits<std::uint32_t>::max())
+            return std::nullopt;
+    }
+    return std::uint32_t(value);
+}
+
+// An empty list means no programmer is attached; an empty item between commas is malformed.
+std::optional<std::vector<std::uint32_t>> parsedSerials(const std::string& text) {
+    std::vector<std::uint32_t> serials;
+    if (trimmed(text).empty())
+        return serials;
+    std::string::size_type start = 0;
+    while (true) {
+        const auto comma = text.find(',', start);
+        const auto serial = parsedSerial(trimmed(text.substr(start, comma - start)));
+        if (!serial)
+            return std::nullopt;
+        serials.push_back(*serial);
+        if (comma == std::string::npos)
+            return serials;
+        start = comma + 1;
+    }
+}
+
+std::optional<bool> parsedGoButton(const std::string& text) {
+    if (text == "1")
+        return true;
+    if (text == "0")
+        return false;
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> parsedMillivolts(const std::string& text) {
+    if (text.empty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+    }
+    return std::int32_t(value);
+}
+
+// Stores the parsed value of a variable that is set, or notes the problem and keeps the default.
+template <typename Value, typename Parser>
+void apply(const char* variable, const std::optional<std::string>& text, Parser parse,
+           Value& setting, std::vector<std::string>& problems) {
+    if (!text)
+        return;
+    if (const auto value = parse(*text))
+        setting = *value;
+    else
+        problems.push_back(std::string("zembra simulator: ignoring the malformed ") + variable +
+                           "=\"" + *text + "\"; using the default");
+}
+
+} // namespace
+
+ParsedSettings parseSimulatorSettings(const SettingValues& values) {
+    ParsedSettings parsed;
+    apply(programmersVariable, values.programmers, parsedSerials, parsed.settings.programmers,
+          parsed.problems);
+    apply(goButtonVariable, values.goButton, parsedGoButton, parsed.settings.goButtonHeld,
+          parsed.problems);
+    apply(supplyVariable, values.supplyMillivolts, parsedMillivolts,
+          parsed.settings.supplyMillivolts, parsed.problems);
+    return parsed;
+}
+
+} // namespace zembra::simulator

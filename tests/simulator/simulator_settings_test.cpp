@@ -1,0 +1,126 @@
+#include "simulator_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zembra::simulator {
+namespace {
+
+struct SettingsCase {
+    std::string name;
+    SettingValues values;
+    std::vector<std::uint32_t> programmers;
+    bool goButtonHeld;
+    std::int32_t supplyMillivolts;
+    std::vector<std::string> problemVariables; // the variables reported, in order
+};
+
+const std::vector<std::uint32_t> defaultProgrammers = {0x001234};
+
+TEST(SimulatorSettings, ParsesTheVariables) {
+    const std::vector<SettingsCase> cases = {
+        {"nothing set", {}, defaultProgrammers, false, 5000, {}},
+        {"all set", {"00abcd,FEDCBA98", "1", "3300"}, {0xABCD, 0xFEDCBA98}, true, 3300, {}},
+        {"no programmers attached", {"", "0", "0"}, {}, false, 0, {}},
+        {"blanks around serials", {" 1 , 2 "}, {0x1, 0x2}, false, 5000, {}},
+        {"leading zeros beyond eight digits", {"0000FFFFFFFF"}, {0xFFFFFFFF}, false, 5000, {}},
+        {"a serial above 32 bits",
+         {"100000000"},
+         defaultProgrammers,
+         false,
+         5000,
+         {programmersVariable}},
+        {"a serial that is not hexadecimal",
+         {"12G4"},
+         defaultProgrammers,
+         false,
+         5000,
+         {programmersVariable}},
+        {"a serial with a prefix",
+         {"0x12"},
+         defaultProgrammers,
+         false,
+         5000,
+         {programmersVariable}},
+        {"an empty serial between commas",
+         {"1,,2"},
+         defaultProgrammers,
+         false,
+         5000,
+         {programmersVariable}},
+        {"a trailing comma", {"1,"}, defaultProgrammers, false, 5000, {programmersVariable}},
+        {"a Go button that is neither 0 nor 1",
+         {std::nullopt, "yes"},
+         defaultProgrammers,
+         false,
+         5000,
+         {goButtonVariable}},
+        {"an empty Go button",
+         {std::nullopt, ""},
+         defaultProgrammers,
+         false,
+         5000,
+         {goButtonVariable}},
+        {"a fractional supply",
+         {std::nullopt, std::nullopt, "3.3"},
+         defaultProgrammers,
+         false,
+         5000,
+         {supplyVariable}},
+        {"a negative supply",
+         {std::nullopt, std::nullopt, "-1"},
+         defaultProgrammers,
+         false,
+         5000,
+         {supplyVariable}},
+        {"a supply beyond 32 bits",
+         {std::nullopt, std::nullopt, "2147483648"},
+         defaultProgrammers,
+         false,
+         5000,
+         {supplyVariable}},
+        {"an empty supply",
+         {std::nullopt, std::nullopt, ""},
+         defaultProgrammers,
+         false,
+         5000,
+         {supplyVariable}},
+        {"every value malformed",
+         {"zz", "2", "x"},
+         defaultProgrammers,
+         false,
+         5000,
+         {programmersVariable, goButtonVariable, supplyVariable}},
+        {"one value malformed, the others still read",
+         {"ab", "1", "mV"},
+         {0xAB},
+         true,
+         5000,
+         {supplyVariable}},
+    };
+    for (const SettingsCase& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const ParsedSettings parsed = parseSimulatorSettings(testCase.values);
+        EXPECT_EQ(parsed.settings.programmers, testCase.programmers);
+        EXPECT_EQ(parsed.settings.goButtonHeld, testCase.goButtonHeld);
+        EXPECT_EQ(parsed.settings.supplyMillivolts, testCase.supplyMillivolts);
+        ASSERT_EQ(parsed.problems.size(), testCase.problemVariables.size());
+        for (std::size_t i = 0; i < parsed.problems.size(); ++i)
+            EXPECT_NE(parsed.problems[i].find(testCase.problemVariables[i]), std::string::npos)
+                << parsed.problems[i];
+    }
+}
+
+TEST(SimulatorSettings, ReportsAMalformedValueOnOneLine) {
+    const ParsedSettings parsed = parseSimulatorSettings({std::nullopt, "maybe"});
+    ASSERT_EQ(parsed.problems.size(), 1u);
+    const std::string& problem = parsed.problems.front();
+    EXPECT_NE(problem.find("ZEMBRA_SIM_GO"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("maybe"), std::string::npos) << problem;
+    EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
+}
+
+} // namespace
+} // namespace zembra::simulator
