@@ -25,7 +25,7 @@ public:
 
 bool isAcceptedCharacter(QChar c) {
     return c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-') ||
-           c == QLocale().decimalPoint().at(0);
+           c == QString(QLocale().decimalPoint()).at(0); // a QChar in Qt 5, a QString in Qt 6
 }
 
 } // namespace

@@ -65,7 +65,7 @@ void TForm1::applyOuterSize() {
 void TForm1::createControls() {
     const layout::WindowSpec& window = layout::mainWindow();
     // Where the font's "0" is no longer as high as at design time, every place scales with it.
-    const int zeroHeight = QFontMetrics(font()).height();
+    const int fontZeroHeight = zeroHeight(font());
 
     std::map<std::string, QWidget*> parents{{std::string(), client_}};
     QSize extent;
@@ -104,7 +104,7 @@ void TForm1::createControls() {
         control->setObjectName(QString::fromStdString(spec.name));
         control->setAccessibleDescription(QString::fromStdString(spec.name));
         const layout::Rect place =
-            layout::scaledRect(spec.place, zeroHeight, window.designZeroHeight);
+            layout::scaledRect(spec.place, fontZeroHeight, window.designZeroHeight);
         control->setGeometry(place.left, place.top, place.width, place.height);
         if (spec.parent.empty())
             extent = extent.expandedTo(QSize(place.left + place.width, place.top + place.height));

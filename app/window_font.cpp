@@ -2,6 +2,8 @@
 
 #include "layout_scaling.h"
 
+#include <QFontMetrics>
+#include <QRawFont>
 #include <QStringList>
 
 namespace {
@@ -22,4 +24,17 @@ QFont windowFont(const zembra::layout::WindowSpec& window, int logicalDpi) {
     font.setUnderline(false);
     font.setStrikeOut(false);
     return font;
+}
+
+int zeroHeight(const QFont& font) {
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray header = raw.fontTable("hhea");
+    if (header.size() < 8 || raw.unitsPerEm() <= 0)
+        return QFontMetrics(font).height();
+    const auto signedWord = [&header](int at) {
+        return qint16(quint16(quint8(header[at]) << 8 | quint8(header[at + 1])));
+    };
+    const int ascender = signedWord(4);
+    const int descender = signedWord(6); // negative below the baseline
+    return qRound(raw.pixelSize() * (ascender - descender) / raw.unitsPerEm());
 }

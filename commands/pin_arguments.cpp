@@ -4,7 +4,7 @@ namespace zembra::commands {
 
 namespace {
 std::int32_t pinField(std::int32_t index, int shift) {
-    return std::int32_t((std::uint32_t(index + 1) & 3u) << shift);
+    return std::int32_t(((std::uint32_t(index) + 1u) & 3u) << shift);
 }
 } // namespace
 

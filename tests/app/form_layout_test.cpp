@@ -4,6 +4,7 @@
 #include "form_layout.h"
 #include "maintest.h"
 #include "recording_programmer.h"
+#include "window_font.h"
 
 #include <QLineEdit>
 #include <QStyleOptionButton>
@@ -32,7 +33,7 @@ private slots:
         QCOMPARE(form_->frameGeometry(), QRect(294, 332, 605, 458));
         QVERIFY(!form_->windowIcon().isNull());
         QCOMPARE(form_->font().pixelSize(), 14);
-        QCOMPARE(QFontMetrics(form_->font()).height(), 16);
+        QCOMPARE(zeroHeight(form_->font()), 16);
         QVERIFY(!form_->font().bold() && !form_->font().italic());
         QCOMPARE(form_->palette().color(QPalette::Window),
                  form_->palette().color(QPalette::Button));

@@ -14,6 +14,10 @@ struct FixedRequest {
     Call expected;
 };
 
+void PrintTo(const FixedRequest& request, std::ostream* out) {
+    *out << testing::toString(request.expected);
+}
+
 class ConnectionCommand : public ::testing::TestWithParam<FixedRequest> {};
 
 TEST_P(ConnectionCommand, MakesExactlyItsOneCallEachTime) {
