@@ -1,15 +1,13 @@
 // Every button clicked with a real mouse event makes exactly its one call, with the arguments the
 // window gives at start, and leaves the labels as they were (the readouts aside).
 
+#include "call_printing.h"
 #include "maintest.h"
-#include "recording_programmer.h"
 
 #include <QtTest>
 
 using zembra::testing::Call;
 using zembra::testing::RecordingProgrammer;
-
-Q_DECLARE_METATYPE(Call)
 
 class FormClicksTest : public QObject {
     Q_OBJECT
@@ -77,16 +75,6 @@ private:
     std::unique_ptr<RecordingProgrammer> programmer_;
     std::unique_ptr<TForm1> form_;
 };
-
-namespace zembra::testing {
-// Lets QCOMPARE print the calls when they differ.
-char* toString(const std::vector<Call>& calls) {
-    QByteArray text;
-    for (const Call& call : calls)
-        text += QByteArray::fromStdString(toString(call)) + "; ";
-    return qstrdup(text.constData());
-}
-} // namespace zembra::testing
 
 QTEST_MAIN(FormClicksTest)
 #include "form_clicks_test.moc"
