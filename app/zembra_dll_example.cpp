@@ -3,6 +3,7 @@
 #include "library_binding.h"
 #include "maintest.h"
 #include "program_title.h"
+#include "start_show_state.h"
 #include "zembra_application.h"
 
 #include <cstdio>
@@ -20,7 +21,7 @@ int main(int argc, char* argv[]) {
         zembra::programTitle(QCoreApplication::applicationFilePath().toStdString())));
 
     TForm1 Form1(*bound.binding);
-    Form1.show();
+    showAsStarted(Form1);
     Form1.applyOuterSize();
     return application.exec();
 }

@@ -1,0 +1,30 @@
+#include "start_show_state.h"
+
+#include <QWidget>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+void showAsStarted(QWidget& window) {
+#ifdef _WIN32
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    GetStartupInfoW(&startup);
+    if (startup.dwFlags & STARTF_USESHOWWINDOW) {
+        switch (startup.wShowWindow) {
+        case SW_SHOWMAXIMIZED:
+            window.showMaximized();
+            return;
+        case SW_SHOWMINIMIZED:
+        case SW_SHOWMINNOACTIVE:
+        case SW_MINIMIZE:
+            window.showMinimized();
+            return;
+        default:
+            break;
+        }
+    }
+#endif
+    window.show();
+}
