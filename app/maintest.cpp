@@ -56,6 +56,8 @@ TForm1::TForm1(zembra::Programmer& programmer, QWidget* parent)
 }
 
 void TForm1::applyOuterSize() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
     const layout::Rect& outer = layout::mainWindow().outer;
     const QSize frame = frameGeometry().size() - geometry().size();
     resize(outer.width - frame.width(), outer.height - frame.height());
