@@ -1,0 +1,63 @@
+// A target that stores less, or more, than it says: the caller gets exactly what the target
+// stored, no more than the capacity, and the trace reports what was not stored as "none".
+
+#include "child_process.h"
+#include "trace_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(TracerWithAMisbehavingTarget, HandsOnOnlyWhatWasStored) {
+    const std::vector<std::string> calls = {
+        "AGet",           // 1, stores nothing
+        "AGetProgList 2", // count 5 above the capacity, both entries stored
+        "AGetProgList 3", // 1, stores an entry but no count
+        "AGetProgList 4", // count 3, the second entry not stored, one stored past the count
+        "AGetProgList 0", // count 1, room for none
+        "AGetProgList 70000",
+        "QOpenZembra 7",
+        "QCheckSupplyVoltage",
+        "QShiftByte_OutIn 5 3 2",
+        "QCheckGoButton", // takes 20 ms
+    };
+    std::vector<std::string> arguments = {ZEMBRA_MISBEHAVING_PATH};
+    arguments.insert(arguments.end(), calls.begin(), calls.end());
+    const ChildRun direct = runChild(ZEMBRA_PROGRAMMER_CALLS, arguments, {});
+    ASSERT_EQ(direct.exitCode, 0) << testing::PrintToString(direct.output);
+
+    const std::string trace = temporaryPath("trace");
+    arguments[0] = ZEMBRA_TRACER_PATH;
+    const ChildRun traced =
+        runChild(ZEMBRA_PROGRAMMER_CALLS, arguments,
+                 {{"ZEMBRA_TRACE_TARGET", ZEMBRA_MISBEHAVING_PATH}, {"ZEMBRA_TRACE_FILE", trace}});
+    EXPECT_EQ(traced.exitCode, 0);
+    EXPECT_EQ(traced.errors, std::vector<std::string>());
+    EXPECT_EQ(traced.output, direct.output) << "the caller sees what it sees without the tracer";
+
+    const std::vector<std::string> expected = {
+        "AGet -> 1 value none",
+        "AGetProgList 2 -> 1 count 5 entries 00000A 00000B",
+        "AGetProgList 3 -> 1 count none",
+        "AGetProgList 4 -> 1 count 3 entries 00000A none 00000C",
+        "AGetProgList 0 -> 7 count 1",
+        "AGetProgList 70000 -> 7 unchecked",
+        "QOpenZembra 7 -> 21",
+        "QCheckSupplyVoltage -> -123456",
+        "QShiftByte_OutIn 5 3 2 -> 50302",
+        "QCheckGoButton -> 14",
+    };
+    const std::vector<std::string> lines = fileLines(trace);
+    EXPECT_EQ(withoutDurations(lines), expected);
+
+    ASSERT_FALSE(lines.empty());
+    const long long microseconds = std::stoll(lines.back().substr(lines.back().rfind(' ') + 1));
+    EXPECT_GE(microseconds, 20000) << lines.back();
+    EXPECT_LT(microseconds, 2000000) << lines.back();
+    std::remove(trace.c_str());
+}
+
+} // namespace

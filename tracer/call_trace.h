@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace zembra::tracer {
+
+// The parts of a trace line:
+//   CALL -> RESULT[ STORED] DURATIONus    for a forwarded call
+//   CALL -> not forwarded                 when no target library is bound
+// CALL is the entry point's name, then each integer argument in decimal, separated by single
+// blanks, pointers left out: the same as a line of the simulator's trace.
+template <typename... Arguments> std::string callText(const char* name, Arguments... arguments) {
+    std::string text = name;
+    [[maybe_unused]] const auto append = [&text](auto argument) {
+        if constexpr (!std::is_pointer_v<decltype(argument)>) {
+            text += ' ';
+            text += std::to_string(argument);
+        }
+    };
+    (append(arguments), ...);
+    return text;
+}
+
+// AGet's STORED: " value 26", or " value none" when nothing was stored.
+std::string valueText(std::optional<std::int32_t> value);
+
+// AGetProgList's STORED: " count 2 entries 001234 ABCDEF" with the entries held in uppercase
+// hexadecimal of at least 6 digits, each "none" when not stored; " count 0" when none is held;
+// " count none" when no count was stored.
+std::string listText(std::optional<std::int32_t> count,
+                     const std::vector<std::optional<std::uint32_t>>& held);
+
+// AGetProgList's STORED when the list was too large to receive and so was not examined.
+inline constexpr const char* uncheckedListText = " unchecked";
+
+std::string forwardedLine(const std::string& call, std::int32_t result, const std::string& stored,
+                          std::int64_t microseconds);
+std::string notForwardedLine(const std::string& call);
+
+} // namespace zembra::tracer

@@ -1,0 +1,36 @@
+#include "target_binding.h"
+
+#include "dynamic_library.h"
+#include "tracer_settings.h"
+
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+namespace zembra::tracer {
+
+TargetBinding bindTarget(const char* path,
+                         std::int32_t(ZEMBRA_CALL* ownQOpenZembra)(std::int32_t)) {
+    if (!path || !*path)
+        return {nullptr, std::string(targetVariable) + " is not set"};
+    const std::string fileName = path;
+    if (!std::filesystem::path(fileName).is_absolute())
+        return {nullptr, std::string(targetVariable) + "=" + fileName + " is not a full path"};
+
+    // Held open until the binding has its own hold, so the target is loaded only once.
+    const DynamicLibrary probe(fileName);
+    if (probe.isOpen()) {
+        decltype(ownQOpenZembra) found = nullptr;
+        static_assert(sizeof found == sizeof(void*), "function and data pointers differ in size");
+        if (void* address = probe.symbol("QOpenZembra"))
+            std::memcpy(&found, &address, sizeof found);
+        if (found == ownQOpenZembra)
+            return {nullptr, std::string(targetVariable) + "=" + fileName +
+                                 " leads to the tracer itself, not to the programmer library"};
+    }
+
+    LibraryBinding::Result bound = LibraryBinding::bind(fileName);
+    return {std::move(bound.binding), bound.error};
+}
+
+} // namespace zembra::tracer
