@@ -1,5 +1,6 @@
 #include "form_combo_box.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -15,29 +16,37 @@ void FormComboBox::keyPressEvent(QKeyEvent* event) {
     // Enter does nothing here; it must not commit the text or reach the window.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return;
-    deleting_ = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    const QString text = event->text();
+    typing_ =
+        !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier);
     QComboBox::keyPressEvent(event);
-    deleting_ = false;
+    typing_ = false;
 }
 
-void FormComboBox::complete(const QString& typed) {
+void FormComboBox::inputMethodEvent(QInputMethodEvent* event) {
+    typing_ = !event->commitString().isEmpty();
+    QComboBox::inputMethodEvent(event);
+    typing_ = false;
+}
+
+void FormComboBox::complete(const QString& text) {
     int match = -1;
-    if (!deleting_ && !typed.isEmpty()) {
+    if (typing_ && !text.isEmpty()) {
         for (int i = 0; i < count() && match < 0; ++i)
-            if (itemText(i).startsWith(typed, Qt::CaseInsensitive))
+            if (itemText(i).startsWith(text, Qt::CaseInsensitive))
                 match = i;
     }
 
     QLineEdit* edit = lineEdit();
     const int cursor = edit->cursorPosition();
-    // Changing the index rewrites the field, so the typed text is put back afterwards.
+    // Changing the index rewrites the field, so the text is put back afterwards.
     setCurrentIndex(match);
     if (match < 0) {
-        edit->setText(typed);
+        edit->setText(text);
         edit->setCursorPosition(cursor);
         return;
     }
-    const QString remainder = itemText(match).mid(typed.size());
-    edit->setText(typed + remainder);
-    edit->setSelection(typed.size() + remainder.size(), -remainder.size());
+    const QString remainder = itemText(match).mid(text.size());
+    edit->setText(text + remainder);
+    edit->setSelection(text.size() + remainder.size(), -remainder.size());
 }

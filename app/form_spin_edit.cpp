@@ -10,7 +10,8 @@
 
 namespace {
 
-// Holding an arrow steps first after 400 ms, then every 100 ms.
+// Holding an arrow steps first after 400 ms, then every 100 ms; a step is always one, with Ctrl
+// held as well.
 class SpinRepeatStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -19,6 +20,8 @@ public:
             return 400;
         if (hint == SH_SpinBox_ClickAutoRepeatRate)
             return 100;
+        if (hint == SH_SpinBox_StepModifier)
+            return Qt::NoModifier;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };

@@ -65,8 +65,8 @@ private slots:
         none("$");
         none("x");
         none("0x");
-        none("$123456789");   // nine digits
-        none("$000000001");   // nine digits, though the value is small
+        none("$123456789"); // nine digits
+        none("$000000001"); // nine digits, though the value is small
         none("$1G");
         none("$ 1");
         none("$-1");

@@ -1,0 +1,98 @@
+#pragma once
+
+// The window at a display resolution other than the design's: the font follows the resolution,
+// every control's place scales with the height of "0" in that font (a panel's children relative
+// to the panel), and the window keeps its own place and size. Each resolution runs as its own
+// test program, since the resolution is fixed for a process.
+
+#include "form_layout.h"
+#include "layout_scaling.h"
+#include "maintest.h"
+#include "recording_programmer.h"
+#include "window_font.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+struct ScaledWindow {
+    int dpi;
+    int fontPixels;
+    int zeroHeight;
+    QRect button1; // Button1's place, worked out by hand
+    bool fits;     // whether the scaled controls fit the window's width
+};
+
+class WindowScalingTest : public QObject {
+    Q_OBJECT
+public:
+    explicit WindowScalingTest(const ScaledWindow& expected) : expected_(expected) {}
+
+private slots:
+    void init() {
+        form_ = std::make_unique<TForm1>(programmer_);
+        form_->show();
+        form_->applyOuterSize();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+    void cleanup() { form_.reset(); }
+
+    void fontFollowsTheResolution() {
+        QCOMPARE(form_->logicalDpiY(), expected_.dpi);
+        QCOMPARE(form_->font().pixelSize(), expected_.fontPixels);
+        QCOMPARE(zeroHeight(form_->font()), expected_.zeroHeight);
+        QCOMPARE(form_->Button1->font(), form_->font());
+    }
+
+    void windowKeepsItsPlaceAndSize() {
+        QCOMPARE(form_->frameGeometry(), QRect(294, 332, 605, 458));
+    }
+
+    void everyControlScales() {
+        QCOMPARE(form_->Button1->geometry(), expected_.button1);
+        for (const zembra::layout::ControlSpec& spec : zembra::layout::mainWindowControls()) {
+            const QString name = QString::fromStdString(spec.name);
+            auto* widget = form_->clientArea()->findChild<QWidget*>(name);
+            QVERIFY2(widget, qPrintable(name));
+            const zembra::layout::Rect place =
+                zembra::layout::scaledRect(spec.place, expected_.zeroHeight, 16);
+            QCOMPARE(widget->geometry(), QRect(place.left, place.top, place.width, place.height));
+        }
+        // A panel's child sits at its own scaled place inside the scaled panel.
+        const zembra::layout::Rect panel =
+            zembra::layout::scaledRect({276, 44, 139, 227}, expected_.zeroHeight, 16);
+        const zembra::layout::Rect spin =
+            zembra::layout::scaledRect({30, 20, 80, 26}, expected_.zeroHeight, 16);
+        QCOMPARE(form_->SpinEdit1->mapTo(form_->clientArea(), QPoint()),
+                 QPoint(panel.left + spin.left, panel.top + spin.top));
+    }
+
+    // The client area holds every scaled control; the window scrolls where it is smaller.
+    void scrollBarsShowWhereTheControlsDoNotFit() {
+        auto* area = form_->findChild<QScrollArea*>();
+        QVERIFY(area);
+        const zembra::layout::Rect right =
+            zembra::layout::scaledRect({423, 93, 146, 31}, expected_.zeroHeight, 16);
+        const zembra::layout::Rect bottom =
+            zembra::layout::scaledRect({39, 349, 94, 16}, expected_.zeroHeight, 16);
+        QCOMPARE(form_->clientArea()->size(),
+                 QSize(right.left + right.width, bottom.top + bottom.height));
+        QCOMPARE(area->horizontalScrollBar()->isVisible(), !expected_.fits);
+        QCOMPARE(area->horizontalScrollBar()->isVisible(),
+                 form_->clientArea()->width() > area->viewport()->width());
+        QCOMPARE(area->verticalScrollBar()->isVisible(),
+                 form_->clientArea()->height() > area->viewport()->height());
+    }
+
+private:
+    ScaledWindow expected_;
+    zembra::testing::RecordingProgrammer programmer_;
+    std::unique_ptr<TForm1> form_;
+};
+
+// The test program for one resolution.
+inline int runScalingTest(int argc, char** argv, const ScaledWindow& expected) {
+    QApplication application(argc, argv);
+    WindowScalingTest test(expected);
+    return QTest::qExec(&test, argc, argv);
+}
