@@ -4,6 +4,7 @@
 #include "form_layout.h"
 #include "maintest.h"
 #include "recording_programmer.h"
+#include "text_fit.h"
 #include "window_font.h"
 
 #include <QLineEdit>
@@ -117,32 +118,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form_->Button1);
     }
 
-    void everyTextFitsItsControl() {
-        for (FormButton* button : form_->clientArea()->findChildren<FormButton*>()) {
-            QStyleOptionButton option;
-            option.initFrom(button);
-            option.text = button->text();
-            const QRect content =
-                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-            const int needed = button->fontMetrics().horizontalAdvance(button->text());
-            QVERIFY2(needed <= content.width(), qPrintable(QStringLiteral("%1: %2 > %3")
-                                                               .arg(button->objectName())
-                                                               .arg(needed)
-                                                               .arg(content.width())));
-        }
-        for (FormComboBox* combo : form_->clientArea()->findChildren<FormComboBox*>()) {
-            // QLineEdit keeps a 2-pixel margin on each side of its text.
-            const int room = combo->lineEdit()->contentsRect().width() - 4;
-            for (int i = 0; i < combo->count(); ++i) {
-                const int needed = combo->fontMetrics().horizontalAdvance(combo->itemText(i));
-                QVERIFY2(needed <= room,
-                         qPrintable(QStringLiteral("%1 %2: %3 > %4")
-                                        .arg(combo->objectName(), combo->itemText(i))
-                                        .arg(needed)
-                                        .arg(room)));
-            }
-        }
-    }
+    void everyTextFitsItsControl() { verifyEveryTextFits(*form_); }
 
     void noCallAtStartOrOnClose() {
         form_->close();

@@ -9,6 +9,7 @@
 #include "layout_scaling.h"
 #include "maintest.h"
 #include "recording_programmer.h"
+#include "text_fit.h"
 #include "window_font.h"
 
 #include <QScrollArea>
@@ -43,6 +44,8 @@ private slots:
         QCOMPARE(zeroHeight(form_->font()), expected_.zeroHeight);
         QCOMPARE(form_->Button1->font(), form_->font());
     }
+
+    void everyTextFitsItsControl() { verifyEveryTextFits(*form_); }
 
     void windowKeepsItsPlaceAndSize() {
         QCOMPARE(form_->frameGeometry(), QRect(294, 332, 605, 458));
