@@ -1,0 +1,708 @@
+#!/usr/bin/python3
+"""The real program in a real X server, driven by real X input events.
+
+Each run starts an Xvfb display of its own, a private session bus with the accessibility bus
+behind it, and a fresh zembra_dll_example per test on the simulated programmer library. Mouse
+clicks and key presses go through XTEST (xdotool); the calls the program makes are read back
+from the simulator's trace file and the label texts through the accessibility interface.
+
+    window_e2e_test.py --program PATH [--broken-library PATH]
+                       [--library-path DIR] [--program-env NAME=VALUE ...] [unittest arguments]
+
+--library-path and --program-env apply to the program whenever it runs on the simulator beside
+it: LD_LIBRARY_PATH is searched before the program's RUNPATH, so a folder holding another
+libzembra.so (a tracing library that forwards to the simulator, say) is put between the program
+and the simulator without touching either. The refusal tests run the program copied into
+folders of their own and ignore both.
+"""
+
+import argparse
+import importlib
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+CAPTION = "ZEMBRA dll example"
+WINDOW_PLACE = (294, 332, 605, 458)  # left, top, width, height of the window without a frame
+WAIT_SECONDS = 10.0  # the longest any one expected change may take
+
+# Places on the client area (left, top, width, height) at 120 dpi, where the form's design
+# places hold unscaled; children of a panel are given relative to the panel.
+PANELS = {"Panel1": (158, 44), "Panel2": (276, 44)}
+BUTTONS = {
+    "Button1": ("", (20, 44, 109, 30)),
+    "Button2": ("", (20, 93, 109, 31)),
+    "Button3": ("", (20, 142, 109, 31)),
+    "Button4": ("", (20, 191, 109, 31)),
+    "Button5": ("", (39, 300, 110, 30)),
+    "Button6": ("", (20, 241, 109, 30)),
+    "Button7": ("Panel1", (7, 138, 93, 31)),
+    "Button8": ("", (158, 241, 109, 30)),
+    "Button9": ("Panel2", (20, 148, 109, 30)),
+    "Button10": ("Panel2", (20, 187, 109, 31)),
+    "Button11": ("", (423, 44, 146, 30)),
+    "Button12": ("", (423, 93, 146, 31)),
+    "Button13": ("", (20, 8, 109, 25)),
+}
+
+# The one call each button makes on a window just started (combo boxes at their first item,
+# the spin edit at 0).
+FIRST_CALLS = {
+    "Button1": "QOpenZembra -1",
+    "Button2": "QCloseZembra",
+    "Button3": "QSetActiveLED -1",
+    "Button4": "QPoweronVdd 10000",
+    "Button5": "AGet",
+    "Button6": "QPoweroffVdd",
+    "Button7": "QSetPins 85",
+    "Button8": "QGetPins",
+    "Button9": "QShiftByte 0 1",
+    "Button10": "QShiftByte_OutIn 0 1 0",
+    "Button11": "QCheckGoButton",
+    "Button12": "QCheckSupplyVoltage",
+    "Button13": "AGetProgList 6",
+}
+
+# The focus chain from the first control on; Tab after the last comes back to the first.
+TAB_ORDER = ["Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7",
+             "ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "Button8", "SpinEdit1",
+             "Button9", "ComboBox5", "ComboBox6", "Button10", "Button11", "Button12", "Button13"]
+
+# Set from the command line before the tests run.
+OPTIONS = argparse.Namespace(program=None, broken_library=None, library_path=None, program_env=[])
+
+
+def fail(message):
+    raise AssertionError(message)
+
+
+def wait_until(condition, what, seconds=WAIT_SECONDS, interval=0.02):
+    """Polls condition until it returns something true, which is returned."""
+    deadline = time.monotonic() + seconds
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            fail(f"timed out after {seconds:g} s waiting for {what}")
+        time.sleep(interval)
+
+
+def _session_members(session):
+    """The ids of the live processes in the given session, its leader included."""
+    members = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        # After the command: state, ppid, pgrp, session; a zombie has nothing left to stop.
+        if int(fields[3]) == session and fields[0] != "Z":
+            members.append(int(entry))
+    return members
+
+
+def _kill_sessions(sessions, sig):
+    for session in sessions:
+        for pid in _session_members(session):
+            try:
+                os.kill(pid, sig)
+            except ProcessLookupError:
+                pass
+
+
+def guard_sessions(folder):
+    """Reads session ids from standard input; when the driver that writes them goes away in any
+    way, kills whatever is left in those sessions and removes the driver's folder. The driver
+    cleans up itself when it can; this catches what a killed driver leaves, such as the
+    accessibility bus the launcher began, which outlives the launcher."""
+    # Out of the driver's tree, which is killed whole when a test run is timed out.
+    if os.fork() != 0:
+        os._exit(0)
+    sessions = [int(line) for line in sys.stdin]
+    _kill_sessions(sessions, signal.SIGKILL)
+    shutil.rmtree(folder, ignore_errors=True)
+
+
+class Desk:
+    """An X display and a session bus with accessibility, private to this run."""
+
+    def __init__(self):
+        self._processes = []  # each the leader of a session of its own
+        self.folder = tempfile.mkdtemp(prefix="zembra-e2e-")
+        self.runtime = os.path.join(self.folder, "runtime")
+        os.mkdir(self.runtime, 0o700)
+        self.display = None
+        self.bus = None
+        self._x = None
+        self._guardian = subprocess.Popen(
+            [sys.executable, os.path.abspath(__file__), "--guard-sessions", self.folder],
+            stdin=subprocess.PIPE, text=True, start_new_session=True)
+
+    def start_process(self, argv, env, **options):
+        # Each in a session of its own, killed outright when this driver is (setpriv keeps the
+        # process id; a preexec_fn could hang in a driver that runs threads, as GLib's do).
+        process = subprocess.Popen(["setpriv", "--pdeathsig", "KILL", "--", *argv], env=env,
+                                   stdin=subprocess.DEVNULL, start_new_session=True, **options)
+        self._processes.append(process)
+        if self._guardian is not None:
+            self._guardian.stdin.write(f"{process.pid}\n")
+            self._guardian.stdin.flush()
+        return process
+
+    def stop_process(self, process):
+        """Stops the process and everything in its session: asks first, then forces."""
+        def stopped():
+            process.poll()
+            return process.returncode is not None and not _session_members(process.pid)
+
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            if process.returncode is None:
+                try:
+                    process.send_signal(sig)
+                except ProcessLookupError:
+                    pass
+            _kill_sessions([process.pid], sig)
+            try:
+                wait_until(stopped, f"process {process.pid} to stop", seconds=3)
+                break
+            except AssertionError:
+                continue
+        if process in self._processes:
+            self._processes.remove(process)
+
+    def start(self):
+        try:
+            self._start()
+        except BaseException:
+            self.stop()
+            raise
+
+    def _start(self):
+        missing = [tool for tool in ("Xvfb", "xdotool", "dbus-daemon", "setpriv")
+                   if not shutil.which(tool)]
+        launcher = "/usr/libexec/at-spi-bus-launcher"
+        if not os.access(launcher, os.X_OK):
+            missing.append(launcher)
+        if missing:
+            fail("missing tools: " + ", ".join(missing) +
+                 " (Debian packages xvfb xdotool dbus-daemon util-linux at-spi2-core)")
+
+        read_end, write_end = os.pipe()
+        with open(os.path.join(self.folder, "xvfb.log"), "w") as log:
+            xvfb = self.start_process(
+                ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
+                 "-screen", "0", "1280x1024x24"],
+                env=self.base_env(), pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                stderr=log)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as reader:
+            while not number.endswith(b"\n"):
+                chunk = reader.read1(16)
+                if not chunk:
+                    fail(f"Xvfb exited ({xvfb.wait()}) before naming its display")
+                number += chunk
+        self.display = ":" + number.decode().strip()
+
+        bus = self.start_process(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                 env=self.base_env(), stdout=subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL)
+        self.bus = bus.stdout.readline().decode().strip()
+        bus.stdout.close()
+        if not self.bus:
+            fail("the session bus did not start")
+        self.start_process([launcher, "--launch-immediately"], env=self.base_env(),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        # This process reads the accessibility tree over the same bus.
+        os.environ["DISPLAY"] = self.display
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.bus
+        os.environ["XDG_RUNTIME_DIR"] = self.runtime
+
+    def base_env(self):
+        """The environment for anything on this desk: nothing of the caller's desktop."""
+        env = {name: value for name, value in os.environ.items()
+               if not name.startswith(("ZEMBRA_", "QT_", "DBUS_", "AT_SPI", "WAYLAND_"))
+               and name not in ("DISPLAY", "XAUTHORITY", "LD_LIBRARY_PATH", "LD_PRELOAD")}
+        env["XDG_RUNTIME_DIR"] = self.runtime
+        if self.display:
+            env["DISPLAY"] = self.display
+        if self.bus:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus
+        return env
+
+    def x(self):
+        """A connection to the display, for what xdotool cannot send or watch."""
+        if self._x is None:
+            from Xlib import display
+            self._x = display.Display(self.display)
+        return self._x
+
+    def xdotool(self, *arguments):
+        result = subprocess.run(["xdotool", *arguments], env=self.base_env(),
+                                stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                timeout=WAIT_SECONDS)
+        if result.returncode != 0:
+            fail(f"xdotool {' '.join(arguments)} failed: {result.stderr.strip()}")
+        return result.stdout
+
+    def windows_named(self, caption):
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{caption}$"],
+                                env=self.base_env(), stdin=subprocess.DEVNULL,
+                                capture_output=True, text=True, timeout=WAIT_SECONDS)
+        return [int(line) for line in result.stdout.split()]
+
+    def stop(self):
+        if self._x is not None:
+            try:
+                self._x.close()
+            except Exception:
+                pass
+            self._x = None
+        for process in reversed(list(self._processes)):
+            self.stop_process(process)
+        if self._guardian is not None:
+            self._guardian.stdin.close()
+            self._guardian.wait()
+            self._guardian = None
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+DESK = None
+
+
+def setUpModule():
+    global DESK
+    DESK = Desk()
+    DESK.start()
+
+
+def tearDownModule():
+    global DESK
+    if DESK is not None:
+        DESK.stop()
+        DESK = None
+
+
+class RunningProgram:
+    """One start of the program on the simulator, with its trace."""
+
+    def __init__(self, settings=None, program=None, library_path=None, program_env=()):
+        handle, self.trace_path = tempfile.mkstemp(prefix="trace-", suffix=".txt", dir=DESK.folder)
+        os.close(handle)
+        env = DESK.base_env()
+        env.update(QT_QPA_PLATFORM="xcb", QT_FONT_DPI="120", QT_ENABLE_HIGHDPI_SCALING="0",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", ZEMBRA_SIM_TRACE=self.trace_path)
+        env.update(settings or {})
+        if library_path:
+            env["LD_LIBRARY_PATH"] = library_path
+        for setting in program_env:
+            name, _, value = setting.partition("=")
+            env[name] = value
+        handle, self.stderr_path = tempfile.mkstemp(prefix="stderr-", suffix=".txt",
+                                                    dir=DESK.folder)
+        with os.fdopen(handle, "w") as stderr:
+            self.process = DESK.start_process([program or OPTIONS.program], env=env,
+                                              stdout=subprocess.DEVNULL, stderr=stderr)
+        self.window = None
+
+    @classmethod
+    def on_simulator(cls, settings=None):
+        """The program as built, on the simulator beside it (through the hook, if set)."""
+        running = cls(settings, library_path=OPTIONS.library_path,
+                      program_env=OPTIONS.program_env)
+        running.wait_for_window()
+        return running
+
+    def stderr(self):
+        with open(self.stderr_path, errors="replace") as stderr:
+            return stderr.read()
+
+    def check_alive(self):
+        if self.process.poll() is not None:
+            fail(f"the program exited with status {self.process.returncode}; "
+                 f"its standard error:\n{self.stderr()}")
+
+    def wait_for_window(self):
+        def window():
+            self.check_alive()
+            mine = [window for window in DESK.windows_named(CAPTION)
+                    if DESK.xdotool("getwindowpid", str(window)).strip() == str(self.process.pid)]
+            return mine and mine[0]
+        self.window = wait_until(window, f'the window "{CAPTION}" mapped')
+        # The places clicked are right once the window stands where it is put.
+        last = []
+
+        def placed():
+            last[:] = [self.geometry()]
+            return last[0] == WINDOW_PLACE
+        try:
+            wait_until(placed, "the window at its place")
+        except AssertionError:
+            fail(f"the window (left, top, width, height) is at {last[0]}, not {WINDOW_PLACE}")
+        # With no window manager on the display, the keyboard focus is given to the new window
+        # here, as a window manager gives it, and the pointer is put aside: keys reach the
+        # window through the focus alone.
+        DESK.xdotool("mousemove", "0", "0")
+        DESK.xdotool("windowfocus", "--sync", str(self.window))
+
+    def geometry(self):
+        text = DESK.xdotool("getwindowgeometry", "--shell", str(self.window))
+        values = dict(line.split("=", 1) for line in text.split())
+        return tuple(int(values[name]) for name in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def click(self, button):
+        parent, (left, top, width, height) = BUTTONS[button]
+        panel_left, panel_top = PANELS.get(parent, (0, 0))
+        x = WINDOW_PLACE[0] + panel_left + left + width // 2
+        y = WINDOW_PLACE[1] + panel_top + top + height // 2
+        # No --sync: it waits for the pointer to move, forever when it is there already.
+        DESK.xdotool("mousemove", str(x), str(y), "click", "1")
+
+    def key(self, *keys):
+        for key in keys:
+            DESK.xdotool("key", key)
+
+    def type(self, text):
+        DESK.xdotool("type", "--delay", "20", text)
+
+    def trace(self):
+        with open(self.trace_path) as trace:
+            return trace.read().splitlines()
+
+    def expect_trace(self, expected, what):
+        """Waits until the trace holds as many lines as expected, then compares them all."""
+        def enough():
+            self.check_alive()
+            return len(self.trace()) >= len(expected)
+        try:
+            wait_until(enough, f"{len(expected)} lines of trace")
+        except AssertionError:
+            pass
+        lines = self.trace()
+        if lines != list(expected):
+            fail(f"{what}: the trace differs\n  expected: {list(expected)}\n  got:      {lines}")
+
+    def expect_trace_ends(self, expected, what):
+        """Closes a sequence with a click on QGetPins: X delivers input in order, so whatever a
+        key or click before made is in the trace before the click's QGetPins."""
+        self.click("Button8")
+        self.expect_trace(list(expected) + ["QGetPins"], what)
+
+    def close_by_window_manager(self):
+        """Asks the window to close as a window manager does: WM_DELETE_WINDOW."""
+        from Xlib import X, protocol
+        x = DESK.x()
+        window = x.create_resource_object("window", self.window)
+        protocols = x.intern_atom("WM_PROTOCOLS")
+        delete = x.intern_atom("WM_DELETE_WINDOW")
+        offered = window.get_wm_protocols() or []
+        if delete not in offered:
+            fail(f"the window does not take WM_DELETE_WINDOW (its WM_PROTOCOLS: {offered})")
+        message = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                               data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        window.send_event(message, event_mask=X.NoEventMask)
+        x.flush()
+
+    def wait_for_exit(self):
+        try:
+            return self.process.wait(timeout=WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            fail(f"the program did not exit within {WAIT_SECONDS:g} s")
+
+    def stop(self):
+        DESK.stop_process(self.process)
+
+
+class ProgramTestCase(unittest.TestCase):
+    def start(self, settings=None):
+        running = RunningProgram.on_simulator(settings)
+        self.addCleanup(running.stop)
+        return running
+
+
+class MouseTest(ProgramTestCase):
+    def test_each_button_makes_its_one_call(self):
+        running = self.start()
+        expected = []
+        for button, call in FIRST_CALLS.items():
+            running.click(button)
+            expected.append(call)
+            running.expect_trace(expected, f"after a click on {button}")
+        running.expect_trace_ends(expected, "after the last click")
+
+    def test_click_after_typing_out_of_range_passes_the_maximum(self):
+        running = self.start()
+        running.key(*["Tab"] * TAB_ORDER.index("SpinEdit1"))
+        running.type("300")
+        running.click("Button10")
+        running.expect_trace_ends(["QShiftByte_OutIn 255 1 0"],
+                                  "300 in the spin edit, then a click on QShiftByte_OutIn")
+
+
+class KeyboardTest(ProgramTestCase):
+    def tab_to(self, running, control, start="Button1"):
+        steps = (TAB_ORDER.index(control) - TAB_ORDER.index(start)) % len(TAB_ORDER)
+        running.key(*["Tab"] * steps)
+
+    def test_enter_right_after_start_opens(self):
+        running = self.start()
+        running.key("Return")
+        running.expect_trace_ends(["QOpenZembra -1"], "Enter right after the start")
+
+    def test_tab_cycle_with_enter_on_each_control(self):
+        # Enter clicks a button and does nothing on a combo box or the spin edit.
+        running = self.start()
+        expected = []
+        for control in TAB_ORDER:
+            running.key("Return")
+            if control in FIRST_CALLS:
+                expected.append(FIRST_CALLS[control])
+                running.expect_trace(expected, f"Enter on {control}")
+            running.key("Tab")
+        # Past the last control the focus is back on the first.
+        running.key("Return")
+        running.expect_trace_ends(expected + [FIRST_CALLS["Button1"]],
+                                  "Enter after the whole Tab cycle")
+
+    def test_combo_box_emptied_and_completed_by_typing(self):
+        # D is bits 0-1 of the word, L bits 6-7; each field is the item's index plus one.
+        cases = [
+            ("ComboBox1", "", "QSetPins 84"),          # no item: field 0
+            ("ComboBox1", "d - l", "QSetPins 86"),     # D - Low
+            ("ComboBox1", "D - HI", "QSetPins 85"),    # D - HiZ, the first that matches
+            ("ComboBox1", "d - hig", "QSetPins 87"),   # D - High
+            ("ComboBox4", "l - h", "QSetPins 85"),     # L - HiZ
+            ("ComboBox4", "l - hig", "QSetPins 213"),  # L - High
+            ("ComboBox4", "x", "QSetPins 21"),         # no item starts so: field 0
+        ]
+        for combo, typed, call in cases:
+            with self.subTest(combo=combo, typed=typed):
+                running = self.start()
+                self.tab_to(running, combo)
+                running.key("BackSpace")
+                if typed:
+                    running.type(typed)
+                # Back to QSetPins, just before the combo boxes in the chain.
+                running.key(*["shift+Tab"] * (TAB_ORDER.index(combo) - TAB_ORDER.index("Button7")))
+                running.key("Return")
+                running.expect_trace_ends([call], f"{typed!r} typed into the emptied {combo}")
+                running.stop()
+
+    def test_out_of_range_number_clamped_on_leaving_the_spin_edit(self):
+        cases = [
+            ("300", "QShiftByte 255 1"),
+            ("256", "QShiftByte 255 1"),
+            ("255", "QShiftByte 255 1"),
+            ("7", "QShiftByte 7 1"),
+        ]
+        for typed, call in cases:
+            with self.subTest(typed=typed):
+                running = self.start()
+                self.tab_to(running, "SpinEdit1")
+                running.type(typed)
+                running.key("Tab")  # on to QShiftByte
+                running.key("Return")
+                running.expect_trace_ends([call], f"{typed} typed into the spin edit")
+                running.stop()
+
+
+class LabelsTest(ProgramTestCase):
+    """The readouts as an assistive technology reads them: each label's accessible name."""
+
+    def find_label(self, running, description):
+        from gi.repository import Atspi
+
+        def application():
+            self.assertIsNone(running.process.poll(), "the program exited")
+            desktop = Atspi.get_desktop(0)
+            desktop.clear_cache()
+            for index in range(desktop.get_child_count()):
+                child = desktop.get_child_at_index(index)
+                try:
+                    if child is not None and child.get_process_id() == running.process.pid:
+                        return child
+                except Exception:
+                    continue  # an application that has gone away meanwhile
+            return None
+
+        def find(accessible):
+            if accessible.get_description() == description:
+                return accessible
+            for index in range(accessible.get_child_count()):
+                found = find(accessible.get_child_at_index(index))
+                if found is not None:
+                    return found
+            return None
+
+        app = wait_until(application, "the program on the accessibility bus")
+        return wait_until(lambda: find(app), f"an accessible with the description {description}")
+
+    def expect_name(self, accessible, expected, what):
+        last = []
+
+        def named():
+            accessible.clear_cache()
+            last[:] = [accessible.get_name()]
+            return last[0] == expected
+        try:
+            wait_until(named, what)
+        except AssertionError:
+            fail(f"{what}: expected {expected!r}, the label says {last[0]!r}")
+
+    def test_returned_value(self):
+        cases = [
+            # settings, clicks, Label1 afterwards
+            ({}, ["Button5"], "Returned value: "),
+            ({"ZEMBRA_SIM_SUPPLY_MV": "5000"}, ["Button1", "Button12", "Button5"],
+             "Returned value: 1388"),
+            ({"ZEMBRA_SIM_SUPPLY_MV": "10"}, ["Button1", "Button12", "Button5"],
+             "Returned value: 000A"),
+            ({"ZEMBRA_SIM_SUPPLY_MV": "1193046"}, ["Button1", "Button12", "Button5"],
+             "Returned value: 123456"),
+            ({"ZEMBRA_SIM_GO": "1"}, ["Button1", "Button11", "Button5"], "Returned value: 0001"),
+            ({"ZEMBRA_SIM_GO": "0"}, ["Button1", "Button11", "Button5"], "Returned value: 0000"),
+            # The reply is taken once; a second AGet finds nothing.
+            ({}, ["Button1", "Button12", "Button5", "Button5"], "Returned value: "),
+            # Every pin starts high-impedance: 01 in each field.
+            ({}, ["Button1", "Button8", "Button5"], "Returned value: 0055"),
+        ]
+        for settings, clicks, text in cases:
+            with self.subTest(settings=settings, clicks=clicks):
+                running = self.start(settings)
+                label = self.find_label(running, "Label1")
+                self.expect_name(label, "Returned value:", "Label1 at the start")
+                for button in clicks:
+                    running.click(button)
+                running.expect_trace([FIRST_CALLS[button] for button in clicks],
+                                     f"after clicks on {clicks}")
+                self.expect_name(label, text, f"Label1 after clicks on {clicks} with {settings}")
+                running.stop()
+
+    def test_programmer_list(self):
+        cases = [
+            ("001234", "1, 001234"),
+            ("001234,abcdef,7", "3, 001234, ABCDEF, 000007"),
+            ("FFFFFFFF,1000000", "2, FFFFFFFF, 1000000"),
+            ("", "0"),
+            # Only six fit the list the program passes; the count is still all of them.
+            ("1,2,3,4,5,6,7,8", "8, 000001, 000002, 000003, 000004, 000005, 000006"),
+        ]
+        for serials, text in cases:
+            with self.subTest(serials=serials):
+                running = self.start({"ZEMBRA_SIM_PROGRAMMERS": serials})
+                label = self.find_label(running, "Label3")
+                self.expect_name(label, "", "Label3 at the start")
+                running.click("Button13")
+                self.expect_name(label, text, f"Label3 with the programmers {serials!r}")
+                running.expect_trace(["AGetProgList 6"], "after a click on AGetProgList")
+                running.stop()
+
+
+class CloseTest(ProgramTestCase):
+    def test_close_request_ends_the_program_without_a_call(self):
+        running = self.start()
+        running.close_by_window_manager()
+        status = running.wait_for_exit()
+        self.assertEqual(status, 0, f"exit status; standard error:\n{running.stderr()}")
+        self.assertEqual(running.trace(), [], "calls made while closing")
+
+
+class RefusalTest(unittest.TestCase):
+    """Without a complete library beside it the program says why and opens no window."""
+
+    def run_refused(self, library):
+        folder = tempfile.mkdtemp(prefix="refusal-", dir=DESK.folder)
+        program = os.path.join(folder, os.path.basename(OPTIONS.program))
+        shutil.copy2(OPTIONS.program, program)
+        if library:
+            shutil.copy2(library, os.path.join(folder, "libzembra.so"))
+
+        # Every top-level window made or mapped on the display shows on the root window.
+        from Xlib import X
+        x = DESK.x()
+        root = x.screen().root
+        root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        x.sync()
+        try:
+            running = RunningProgram(program=program)
+            self.addCleanup(running.stop)
+            status = running.wait_for_exit()
+            x.sync()
+            seen = []
+            while x.pending_events():
+                event = x.next_event()
+                if event.type in (X.CreateNotify, X.MapNotify):
+                    seen.append(event)
+        finally:
+            root.change_attributes(event_mask=X.NoEventMask)
+            x.sync()
+        self.assertEqual(seen, [], "windows were made on the display")
+        self.assertEqual(running.trace(), [], "calls were made")
+        return status, running.stderr()
+
+    def test_no_library_beside_the_program(self):
+        status, stderr = self.run_refused(None)
+        self.assertNotEqual(status, 0)
+        lines = stderr.splitlines()
+        self.assertEqual(len(lines), 1, f"one line on standard error, got:\n{stderr}")
+        self.assertIn("libzembra.so", lines[0])
+        self.assertIn("cannot", lines[0])
+
+    def test_library_lacking_an_entry_point(self):
+        if not OPTIONS.broken_library:
+            self.skipTest("no --broken-library given")
+        status, stderr = self.run_refused(OPTIONS.broken_library)
+        self.assertNotEqual(status, 0)
+        lines = stderr.splitlines()
+        self.assertEqual(len(lines), 1, f"one line on standard error, got:\n{stderr}")
+        self.assertIn("libzembra.so", lines[0])
+        named = re.findall(r"\b(?:Q[A-Za-z_]+|AGet[A-Za-z]*)\b", lines[0])
+        self.assertEqual(named, ["QGetPins"], "the entry points named")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0], add_help=False)
+    parser.add_argument("--program", required=True, help="the built zembra_dll_example")
+    parser.add_argument("--broken-library", help="a libzembra.so that lacks QGetPins")
+    parser.add_argument("--library-path", help="LD_LIBRARY_PATH for the program on the simulator")
+    parser.add_argument("--program-env", action="append", default=[], metavar="NAME=VALUE",
+                        help="more environment for the program on the simulator")
+    options, rest = parser.parse_known_args()
+    OPTIONS.__dict__.update(vars(options))
+
+    # A stop request still takes down the display, the buses and the program.
+    def stop_requested(signum, frame):
+        raise SystemExit(128 + signum)
+    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        signal.signal(sig, stop_requested)
+
+    try:
+        program = unittest.main(module=__name__, argv=[sys.argv[0]] + rest, exit=False,
+                                verbosity=2)
+    finally:
+        tearDownModule()
+    sys.exit(0 if program.result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    if sys.argv[1:2] == ["--guard-sessions"]:
+        sys.exit(guard_sessions(sys.argv[2]))
+    try:
+        import gi
+        gi.require_version("Atspi", "2.0")
+        # Loaded now, before unittest turns on the warnings its loading gives.
+        importlib.import_module("gi.repository.Atspi")
+    except (ImportError, ValueError) as error:
+        sys.exit(f"{error}: the accessibility tests need python3-gi and gir1.2-atspi-2.0")
+    main()

@@ -1,0 +1,108 @@
+# ./dev screenshot: the picture of the window in docs/window.png. Sourced by ./dev after it has
+# built into build/, which provides $root and ensure_packages.
+#
+# Starts the program on the simulated library under an X server of its own at 120 dpi, where the
+# window has its design size, clicks QOpenZembra, QCheckSupplyVoltage, AGet and AGetProgList so
+# that both readouts hold values, and saves the window as it is on the screen.
+
+screenshot_packages=(xvfb xdotool python3-pil)
+ensure_packages "${screenshot_packages[@]}"
+
+screenshot_program=$root/build/bin/zembra_dll_example
+screenshot_output=$root/docs/window.png
+screenshot_caption="ZEMBRA dll example"
+
+screenshot_fail() {
+    echo "dev screenshot: $*" >&2
+    exit 1
+}
+
+[ -x "$screenshot_program" ] ||
+    screenshot_fail "no $screenshot_program: was build/ configured with ZEMBRA_BUILD_APP=OFF?"
+
+screenshot_work=$(mktemp -d)
+screenshot_xvfb=
+screenshot_app=
+screenshot_cleanup() {
+    local pid
+    for pid in $screenshot_app $screenshot_xvfb; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$screenshot_work"
+}
+trap screenshot_cleanup EXIT
+mkdir -m 700 "$screenshot_work/runtime"
+
+# Polls a command (up to 10 s) until it succeeds.
+screenshot_wait() {
+    local _
+    for _ in $(seq 200); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# An X server of our own, on the first free display.
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 \
+    3>"$screenshot_work/display" 2>"$screenshot_work/xvfb.log" &
+screenshot_xvfb=$!
+screenshot_wait grep -q '^[0-9][0-9]*$' "$screenshot_work/display" ||
+    { cat "$screenshot_work/xvfb.log" >&2; screenshot_fail "Xvfb didn't start"; }
+screenshot_display=:$(head -n 1 "$screenshot_work/display")
+
+screenshot_x=(env DISPLAY="$screenshot_display")
+screenshot_trace=$screenshot_work/trace.txt
+: >"$screenshot_trace"
+env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u ZEMBRA_SIM_GO -u ZEMBRA_SIM_SUPPLY_MV \
+    DISPLAY="$screenshot_display" XDG_RUNTIME_DIR="$screenshot_work/runtime" \
+    QT_QPA_PLATFORM=xcb QT_FONT_DPI=120 QT_ENABLE_HIGHDPI_SCALING=0 \
+    ZEMBRA_SIM_TRACE="$screenshot_trace" ZEMBRA_SIM_PROGRAMMERS=001234,00ABCD \
+    "$screenshot_program" 2>"$screenshot_work/program.log" &
+screenshot_app=$!
+
+screenshot_window_shown() {
+    kill -0 "$screenshot_app" 2>/dev/null ||
+        { cat "$screenshot_work/program.log" >&2; screenshot_fail "the program exited"; }
+    screenshot_window=$("${screenshot_x[@]}" xdotool search --onlyvisible --name \
+        "^$screenshot_caption\$" 2>/dev/null | head -n 1)
+    [ -n "$screenshot_window" ]
+}
+screenshot_wait screenshot_window_shown || screenshot_fail "no window appeared"
+
+# The window's place on the screen (X, Y, WIDTH, HEIGHT); there is no frame without a window
+# manager, so this is the whole window.
+eval "$("${screenshot_x[@]}" xdotool getwindowgeometry --shell "$screenshot_window")"
+[ "$WIDTH" -gt 0 ] && [ "$HEIGHT" -gt 0 ] || screenshot_fail "the window has no size"
+
+# Clicks the middle of a control given by its place on the client area.
+screenshot_click() {
+    local left=$1 top=$2 width=$3 height=$4
+    "${screenshot_x[@]}" xdotool mousemove $((X + left + width / 2)) $((Y + top + height / 2)) \
+        click 1
+}
+screenshot_click 20 44 109 30  # QOpenZembra
+screenshot_click 423 93 146 31 # QCheckSupplyVoltage
+screenshot_click 39 300 110 30 # AGet
+screenshot_click 20 8 109 25   # AGetProgList
+"${screenshot_x[@]}" xdotool mousemove 0 0
+
+screenshot_traced() {
+    [ "$(wc -l <"$screenshot_trace")" -ge 4 ]
+}
+screenshot_wait screenshot_traced ||
+    screenshot_fail "the clicks did not all arrive; the trace holds: $(cat "$screenshot_trace")"
+# The labels are redrawn right after the last call.
+sleep 0.5
+
+mkdir -p "$(dirname "$screenshot_output")"
+/usr/bin/python3 - "$screenshot_display" "$X" "$Y" "$WIDTH" "$HEIGHT" "$screenshot_output" <<'EOF'
+import sys
+from PIL import ImageGrab
+
+display, left, top, width, height, output = sys.argv[1:]
+left, top, width, height = map(int, (left, top, width, height))
+ImageGrab.grab(bbox=(left, top, left + width, top + height), xdisplay=display).save(output)
+EOF
+echo "dev screenshot: wrote $screenshot_output (${WIDTH}x$HEIGHT)"
