@@ -33,16 +33,35 @@ std::string systemMessage(DWORD code) {
     return message + " (error " + std::to_string(code) + ")";
 }
 
+// The path made absolute against the working directory; the path itself when that fails, for
+// the loader to report.
+std::wstring fullPath(const std::wstring& path) {
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return path;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size)
+        return path;
+    full.resize(length);
+    return full;
+}
+
 } // namespace
 
 DynamicLibrary::DynamicLibrary(const std::string& fileName) {
-    // Only the program's folder and the system folders: never the working directory or PATH.
-    const DWORD searchFlags = LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32;
-    const DWORD flags =
-        fileName.find_first_of("\\/") == std::string::npos
-            ? searchFlags
-            : DWORD(LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-    handle_ = LoadLibraryExW(widened(fileName).c_str(), nullptr, flags);
+    if (fileName.find_first_of("\\/") == std::string::npos) {
+        // A bare name: only the program's folder and the system folders, never the working
+        // directory or PATH.
+        handle_ =
+            LoadLibraryExW(widened(fileName).c_str(), nullptr,
+                           LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    } else {
+        // A path: the libraries it imports are looked for in its own folder. The loader takes
+        // that only with a full path, so a relative one is resolved here first.
+        handle_ = LoadLibraryExW(fullPath(widened(fileName)).c_str(), nullptr,
+                                 LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    }
     if (!handle_)
         error_ = systemMessage(GetLastError());
 }
@@ -58,10 +77,30 @@ void* DynamicLibrary::symbol(const char* name) const {
 
 #else
 
+namespace {
+
+// dlopen searches a bare name in the folders of the object that calls it. AddressSanitizer's
+// runtime wraps dlopen, which makes the runtime the caller and loses the program's RUNPATH; in such
+// builds the C library's own dlopen is called directly, so the search stays the program's.
+void* openLibrary(const char* fileName, int flags) {
+#if defined(__SANITIZE_ADDRESS__)
+    using Open = void* (*)(const char*, int);
+    static const Open libcOpen = [] {
+        void* libc = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
+        return libc ? reinterpret_cast<Open>(dlsym(libc, "dlopen")) : nullptr;
+    }();
+    if (libcOpen)
+        return libcOpen(fileName, flags);
+#endif
+    return dlopen(fileName, flags);
+}
+
+} // namespace
+
 DynamicLibrary::DynamicLibrary(const std::string& fileName) {
-    // A bare name is found through the program's RUNPATH ($ORIGIN), LD_LIBRARY_PATH and the
+    // A bare name is found through LD_LIBRARY_PATH, the program's RUNPATH ($ORIGIN) and the
     // system folders; dlopen never looks in the working directory by itself.
-    handle_ = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle_ = openLibrary(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* reason = dlerror();
         error_ = reason ? reason : "unknown loader error";

@@ -66,7 +66,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* button = static_cast<FormButton*>(watched);
+        // Events still arrive while a button is being destroyed, when it is no FormButton any more.
+        auto* button = qobject_cast<FormButton*>(watched);
+        if (!button)
+            return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {

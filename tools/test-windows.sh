@@ -1,0 +1,41 @@
+# ./dev test-windows [CTest options]: the library layers and their tests built as 32-bit Windows
+# programs into build/windows/ and run under Wine through CTest. Sourced by ./dev, which provides
+# $root, ensure_packages and build; further arguments go to CTest (e.g. -R LibrarySearch).
+#
+# Wine runs in a prefix of its own, build/wine-prefix/, without a display: a console program
+# needs none, and a message box then returns at once instead of waiting for a click. Its server
+# is started and the prefix booted before CTest with the standard streams detached, since
+# Wine's helper processes would otherwise inherit CTest's output pipes, making every test wait
+# for them (and once hanging a run); it is stopped again on the way out.
+
+windows_folder=build/windows
+windows_packages=(wine wine32:i386 g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest)
+
+# Wine's 32-bit half comes from Debian's i386 architecture.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Wine needs Debian's i386 architecture. Add it with:" >&2
+        echo "  sudo dpkg --add-architecture i386" >&2
+        exit 1
+    fi
+    echo "Adding the i386 architecture"
+    dpkg --add-architecture i386
+fi
+ensure_packages "${windows_packages[@]}"
+
+build "$windows_folder" -DZEMBRA_BUILD_APP=OFF \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake"
+
+export WINEPREFIX="$root/build/wine-prefix"
+export WINEDEBUG=${WINEDEBUG:--all}
+# No offer to install Wine's .NET and HTML engines into a new prefix.
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+
+mkdir -p "$WINEPREFIX"
+trap 'wineserver -k 2>/dev/null || true' EXIT
+# Fails harmlessly when a server of this prefix already runs.
+wineserver -p </dev/null >/dev/null 2>&1 || true
+wine wineboot -i </dev/null >/dev/null 2>&1
+
+ctest --test-dir "$windows_folder" --output-on-failure -j "$(nproc)" "$@"
