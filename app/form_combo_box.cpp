@@ -5,7 +5,11 @@
 #include <QLineEdit>
 
 FormComboBox::FormComboBox(QWidget* parent) : QComboBox(parent) {
-    setEditable(true);
+    // An editable field without setEditable(), which under some styles builds the drop-down
+    // list at once; it is built when first opened instead.
+    auto* field = new QLineEdit(this);
+    field->setPalette(palette());
+    setLineEdit(field);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr); // completion is ours: it selects the item at once, not on Enter
     setFocusPolicy(Qt::StrongFocus);

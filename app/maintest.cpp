@@ -44,9 +44,11 @@ TForm1::TForm1(zembra::Programmer& programmer, QWidget* parent)
     scrollArea_->setFocusPolicy(Qt::NoFocus);
     scrollArea_->setWidgetResizable(false);
     client_->setObjectName(QStringLiteral("ClientArea"));
+    // In place before the controls exist, so they take the window's font and palette as they
+    // are created rather than all over again when moved in.
+    scrollArea_->setWidget(client_);
 
     createControls();
-    scrollArea_->setWidget(client_);
     bindMembers();
     wireClicks();
 
@@ -93,8 +95,10 @@ void TForm1::createControls() {
             break;
         case layout::ControlKind::ComboBox: {
             auto* combo = new FormComboBox(parent);
+            QStringList items;
             for (const std::string& item : spec.items)
-                combo->addItem(QString::fromStdString(item));
+                items << QString::fromStdString(item);
+            combo->addItems(items);
             combo->setCurrentIndex(0);
             control = combo;
             break;

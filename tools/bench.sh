@@ -109,6 +109,7 @@ bench_interleaved() {
 
 bench_startup_tool() { bench_x "$bench_bin/bench_map_probe" -- "$bench_bin/zembra_dll_example"; }
 bench_startup_baseline() { bench_x "$bench_bin/bench_map_probe" -- "$bench_bin/bench_bare_window"; }
+bench_startup_label() { bench_x "$bench_bin/bench_map_probe" -- "$bench_bin/bench_bare_window" --label; }
 bench_click_tool() { bench_offscreen "$bench_bin/bench_click_latency" --form --clicks 10000; }
 bench_click_baseline() { bench_offscreen "$bench_bin/bench_click_latency" --bare --clicks 10000; }
 
@@ -117,6 +118,8 @@ echo "Start-up and peak memory under Xvfb $bench_display ($bench_runs runs each)
 bench_startup_tool >/dev/null
 bench_startup_baseline >/dev/null
 bench_interleaved startup bench_startup_tool bench_startup_baseline
+# The same against a window with one label: what any window with text pays for fonts.
+bench_interleaved startup-text bench_startup_tool bench_startup_label
 
 echo "Click to call ($bench_runs runs of 10,000 clicks each)"
 bench_interleaved click bench_click_tool bench_click_baseline
@@ -171,6 +174,10 @@ startup_ratio=$(bench_ratio "$startup_tool" "$startup_base")
 memory_tool=$(bench_median startup-tool 2 0.0009765625)
 memory_base=$(bench_median startup-baseline 2 0.0009765625)
 memory_ratio=$(bench_ratio "$memory_tool" "$memory_base")
+text_startup_tool=$(bench_median startup-text-tool 1 0.001)
+text_startup_base=$(bench_median startup-text-baseline 1 0.001)
+text_memory_tool=$(bench_median startup-text-tool 2 0.0009765625)
+text_memory_base=$(bench_median startup-text-baseline 2 0.0009765625)
 click_median_tool=$(bench_median click-tool 1 0.001)
 click_median_base=$(bench_median click-baseline 1 0.001)
 click_p99_tool=$(bench_median click-tool 2 0.001)
@@ -196,6 +203,12 @@ qt_version=$(cat "$bench_folder/qt-version.txt")
     echo "| Peak memory: VmHWM of the same runs (MiB) |" \
         "$(bench_fmt "$memory_tool" %.1f) | $(bench_fmt "$memory_base" %.1f) (one empty Qt window) |" \
         "$memory_ratio | ratio ≤ 1.15 | $(bench_met "$memory_ratio" 1.15 le) |"
+    echo "| Start-up, against a window with one label (ms) |" \
+        "$(bench_fmt "$text_startup_tool" %.1f) | $(bench_fmt "$text_startup_base" %.1f) (one label) |" \
+        "$(bench_ratio "$text_startup_tool" "$text_startup_base") | — | — |"
+    echo "| Peak memory, against a window with one label (MiB) |" \
+        "$(bench_fmt "$text_memory_tool" %.1f) | $(bench_fmt "$text_memory_base" %.1f) (one label) |" \
+        "$(bench_ratio "$text_memory_tool" "$text_memory_base") | — | — |"
     echo "| Click to call, median of 10,000 clicks (µs) |" \
         "$(bench_fmt "$click_median_tool" %.1f) | $(bench_fmt "$click_median_base" %.1f) (plain QPushButton) |" \
         "$(bench_ratio "$click_median_tool" "$click_median_base") | — | — |"
