@@ -2,6 +2,7 @@
 // and forwarded to the one simulated programmer, which is set up when the library is loaded.
 
 #include "calling_convention.h"
+#include "entry_point_export.h"
 #include "entry_points.h"
 #include "simulated_programmer.h"
 #include "simulator_settings.h"
@@ -12,12 +13,6 @@
 #include <optional>
 #include <string>
 
-#ifdef _WIN32
-#define ZEMBRA_SIMULATOR_EXPORT __declspec(dllexport)
-#else
-#define ZEMBRA_SIMULATOR_EXPORT __attribute__((visibility("default")))
-#endif
-
 // The variant built with ZEMBRA_SIMULATOR_WITHOUT_QGETPINS leaves QGetPins out of the exports,
 // for tests of refusing an incomplete library. ZEMBRA_EXPORT_OF(name) is the export attribute,
 // or nothing for an entry point with ZEMBRA_WITHHELD_<name> defined as "~,".
@@ -26,8 +21,7 @@
 #endif
 #define ZEMBRA_SECOND(first, second, ...) second
 #define ZEMBRA_SECOND_OF(list) ZEMBRA_SECOND list
-#define ZEMBRA_EXPORT_OF(name)                                                                     \
-    ZEMBRA_SECOND_OF((ZEMBRA_WITHHELD_##name, ZEMBRA_SIMULATOR_EXPORT, ~))
+#define ZEMBRA_EXPORT_OF(name) ZEMBRA_SECOND_OF((ZEMBRA_WITHHELD_##name, ZEMBRA_EXPORT, ~))
 
 namespace {
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "call_text.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace zembra::tracer {
@@ -11,19 +12,7 @@ namespace zembra::tracer {
 // The parts of a trace line:
 //   CALL -> RESULT[ STORED] DURATIONus    for a forwarded call
 //   CALL -> not forwarded                 when no target library is bound
-// CALL is the entry point's name, then each integer argument in decimal, separated by single
-// blanks, pointers left out: the same as a line of the simulator's trace.
-template <typename... Arguments> std::string callText(const char* name, Arguments... arguments) {
-    std::string text = name;
-    [[maybe_unused]] const auto append = [&text](auto argument) {
-        if constexpr (!std::is_pointer_v<decltype(argument)>) {
-            text += ' ';
-            text += std::to_string(argument);
-        }
-    };
-    (append(arguments), ...);
-    return text;
-}
+// CALL is zembra::callText: the same as a line of the simulator's trace.
 
 // AGet's STORED: " value 26", or " value none" when nothing was stored.
 std::string valueText(std::optional<std::int32_t> value);

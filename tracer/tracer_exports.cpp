@@ -3,6 +3,7 @@
 
 #include "call_trace.h"
 #include "calling_convention.h"
+#include "entry_point_export.h"
 #include "entry_points.h"
 #include "library_binding.h"
 #include "received_storage.h"
@@ -18,14 +19,8 @@
 #include <type_traits>
 #include <utility>
 
-#ifdef _WIN32
-#define ZEMBRA_TRACER_EXPORT __declspec(dllexport)
-#else
-#define ZEMBRA_TRACER_EXPORT __attribute__((visibility("default")))
-#endif
-
 #define ZEMBRA_DECLARE_EXPORT(name, parameters, arguments)                                         \
-    extern "C" ZEMBRA_TRACER_EXPORT std::int32_t ZEMBRA_CALL name parameters;
+    extern "C" ZEMBRA_EXPORT std::int32_t ZEMBRA_CALL name parameters;
 ZEMBRA_ENTRY_POINTS(ZEMBRA_DECLARE_EXPORT)
 #undef ZEMBRA_DECLARE_EXPORT
 
@@ -107,7 +102,7 @@ Forwarded forward(Call call, std::uint32_t* list, std::int32_t capacity, std::in
 template <typename Method> auto traced(const char* name, Method method) {
     return [name, method](auto... arguments) -> std::int32_t {
         Tracer& state = tracer();
-        const std::string call = callText(name, arguments...);
+        const std::string call = zembra::callText(name, arguments...);
         if (!state.target) {
             state.trace.write(notForwardedLine(call));
             return 0;
