@@ -73,11 +73,11 @@ void TForm1::createControls() {
 
     std::map<std::string, QWidget*> parents{{std::string(), client_}};
     QSize extent;
-    for (const layout::ControlSpec& spec : layout::mainWindowControls()) {
-        QWidget* parent = parents.at(spec.parent);
-        const QString text = QString::fromStdString(spec.text);
+    for (const layout::ControlSpec& entry : layout::mainWindowControls()) {
+        QWidget* parent = parents.at(entry.parent);
+        const QString text = QString::fromStdString(entry.text);
         QWidget* control = nullptr;
-        switch (spec.kind) {
+        switch (entry.kind) {
         case layout::ControlKind::Label: {
             auto* label = new FormLabel(parent);
             label->setText(text);
@@ -96,7 +96,7 @@ void TForm1::createControls() {
         case layout::ControlKind::ComboBox: {
             auto* combo = new FormComboBox(parent);
             QStringList items;
-            for (const std::string& item : spec.items)
+            for (const std::string& item : entry.items)
                 items << QString::fromStdString(item);
             combo->addItems(items);
             combo->setCurrentIndex(0);
@@ -107,14 +107,14 @@ void TForm1::createControls() {
             control = new FormSpinEdit(window.spinMinimum, window.spinMaximum, parent);
             break;
         }
-        control->setObjectName(QString::fromStdString(spec.name));
-        control->setAccessibleDescription(QString::fromStdString(spec.name));
+        control->setObjectName(QString::fromStdString(entry.name));
+        control->setAccessibleDescription(QString::fromStdString(entry.name));
         const layout::Rect place =
-            layout::scaledRect(spec.place, fontZeroHeight, window.designZeroHeight);
+            layout::scaledRect(entry.place, fontZeroHeight, window.designZeroHeight);
         control->setGeometry(place.left, place.top, place.width, place.height);
-        if (spec.parent.empty())
+        if (entry.parent.empty())
             extent = extent.expandedTo(QSize(place.left + place.width, place.top + place.height));
-        parents[spec.name] = control;
+        parents[entry.name] = control;
     }
     client_->resize(extent);
 

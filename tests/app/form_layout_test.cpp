@@ -47,25 +47,25 @@ private slots:
     void everyControlAsLaidOut() {
         const std::vector<layout::ControlSpec>& controls = layout::mainWindowControls();
         QCOMPARE(controls.size(), std::size_t(25));
-        for (const layout::ControlSpec& spec : controls) {
-            const QString name = QString::fromStdString(spec.name);
+        for (const layout::ControlSpec& entry : controls) {
+            const QString name = QString::fromStdString(entry.name);
             auto* widget = form_->clientArea()->findChild<QWidget*>(name);
             QVERIFY2(widget, qPrintable(name));
             QCOMPARE(widget->accessibleDescription(), name);
 
-            const QString parent = spec.parent.empty() ? QStringLiteral("ClientArea")
-                                                       : QString::fromStdString(spec.parent);
+            const QString parent = entry.parent.empty() ? QStringLiteral("ClientArea")
+                                                        : QString::fromStdString(entry.parent);
             QCOMPARE(widget->parentWidget()->objectName(), parent);
 
-            const QRect expected(spec.place.left, spec.place.top, spec.place.width,
-                                 spec.place.height);
-            if (spec.kind != layout::ControlKind::Label || spec.name == "Label3")
+            const QRect expected(entry.place.left, entry.place.top, entry.place.width,
+                                 entry.place.height);
+            if (entry.kind != layout::ControlKind::Label || entry.name == "Label3")
                 QCOMPARE(widget->geometry(), expected);
             else
                 QCOMPARE(widget->pos(), expected.topLeft());
 
-            const QString text = QString::fromStdString(spec.text);
-            switch (spec.kind) {
+            const QString text = QString::fromStdString(entry.text);
+            switch (entry.kind) {
             case layout::ControlKind::Label:
                 QVERIFY(qobject_cast<FormLabel*>(widget));
                 QCOMPARE(qobject_cast<QLabel*>(widget)->text(), text);
@@ -88,7 +88,7 @@ private slots:
                 for (int i = 0; i < combo->count(); ++i)
                     items << combo->itemText(i);
                 QStringList expectedItems;
-                for (const std::string& item : spec.items)
+                for (const std::string& item : entry.items)
                     expectedItems << QString::fromStdString(item);
                 QCOMPARE(items, expectedItems);
                 QCOMPARE(combo->currentIndex(), 0);

@@ -53,12 +53,12 @@ private slots:
 
     void everyControlScales() {
         QCOMPARE(form_->Button1->geometry(), expected_.button1);
-        for (const zembra::layout::ControlSpec& spec : zembra::layout::mainWindowControls()) {
-            const QString name = QString::fromStdString(spec.name);
+        for (const zembra::layout::ControlSpec& entry : zembra::layout::mainWindowControls()) {
+            const QString name = QString::fromStdString(entry.name);
             auto* widget = form_->clientArea()->findChild<QWidget*>(name);
             QVERIFY2(widget, qPrintable(name));
             const zembra::layout::Rect place =
-                zembra::layout::scaledRect(spec.place, expected_.zeroHeight, 16);
+                zembra::layout::scaledRect(entry.place, expected_.zeroHeight, 16);
             QCOMPARE(widget->geometry(), QRect(place.left, place.top, place.width, place.height));
         }
         // A panel's child sits at its own scaled place inside the scaled panel.
