@@ -26,3 +26,22 @@ grep -q 'cannot load the programmer library libzembra.so: libzembra.so: cannot o
     fail "unexpected message: $(cat "$work/err")"
 [ ! -s "$work/out" ] || fail "wrote to standard output: $(cat "$work/out")"
 echo "PASS: $(cat "$work/err")"
+
+# An empty or relative entry of LD_LIBRARY_PATH would make the loader search the working
+# directory; the library found there is refused, not loaded.
+for search_path in ":" "/nonexistent:" "." "../cwd"; do
+    status=0
+    (cd "$work/cwd" && LD_LIBRARY_PATH="$search_path" QT_QPA_PLATFORM=offscreen timeout 10 \
+        "$work/alone/$(basename "$program")" >"$work/out" 2>"$work/err") || status=$?
+    [ "$status" -eq 1 ] || fail "LD_LIBRARY_PATH='$search_path': exit status $status, expected 1"
+    grep -q 'not loaded from the working directory' "$work/err" ||
+        fail "LD_LIBRARY_PATH='$search_path': unexpected message: $(cat "$work/err")"
+done
+echo "PASS: $(cat "$work/err")"
+
+# A full entry is the way to name another library, and is taken.
+status=0
+(cd / && LD_LIBRARY_PATH="$work/cwd" QT_QPA_PLATFORM=offscreen timeout 3 \
+    "$work/alone/$(basename "$program")" >"$work/out" 2>"$work/err") || status=$?
+[ "$status" -eq 124 ] || fail "LD_LIBRARY_PATH='$work/cwd': exit status $status, expected to keep running: $(cat "$work/err")"
+echo "PASS: a full LD_LIBRARY_PATH entry is taken"
