@@ -27,7 +27,8 @@ public:
 };
 
 bool isAcceptedCharacter(QChar c) {
-    return c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-') ||
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') ||
+           c == QLatin1Char('-') ||
            c == QString(QLocale().decimalPoint()).at(0); // a QChar in Qt 5, a QString in Qt 6
 }
 

@@ -89,6 +89,17 @@ private slots:
         QVERIFY(programmer_->calls.empty());
     }
 
+    // Only "0" to "9" are digits here; a digit of another script, as an input method or another
+    // keyboard layout sends it, is refused like any other character.
+    void digitOfAnotherScriptRefused() {
+        QVERIFY(setText("12"));
+        QSignalSpy refusals(spin_, &FormSpinEdit::keyRefused);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x0663)));
+        QCoreApplication::sendEvent(spin_, &press);
+        QCOMPARE(field_->text(), QStringLiteral("12"));
+        QCOMPARE(refusals.count(), 1);
+    }
+
     void steppingByKeys_data() {
         QTest::addColumn<QString>("start");
         QTest::addColumn<int>("key");
