@@ -111,21 +111,16 @@ TEST(LibraryBinding, RefusesAMissingFileWithTheLoadersReason) {
 }
 
 #ifdef __linux__
+} // namespace
+} // namespace zembra
+
+#include "exported_names.h"
+
+namespace zembra {
+namespace {
+
 TEST(SimulatorLibrary, ExportsExactlyTheEntryPoints) {
-    const std::string command =
-        std::string(ZEMBRA_NM) + " -D --defined-only '" + ZEMBRA_SIMULATOR_PATH + "'";
-    std::FILE* output = popen(command.c_str(), "r");
-    ASSERT_NE(output, nullptr) << command;
-    std::set<std::string> exported;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, output)) {
-        std::istringstream fields(buffer);
-        std::string address, type, name;
-        if (fields >> address >> type >> name)
-            exported.insert(name);
-    }
-    ASSERT_EQ(pclose(output), 0) << command;
-    EXPECT_EQ(exported,
+    EXPECT_EQ(testing::exportedNames(ZEMBRA_NM, ZEMBRA_SIMULATOR_PATH),
               std::set<std::string>(std::begin(entryPointNames), std::end(entryPointNames)));
 }
 #endif
