@@ -14,11 +14,6 @@ struct Rect {
     int top;
     int width;
     int height;
-
-    bool operator==(const Rect& other) const {
-        return left == other.left && top == other.top && width == other.width &&
-               height == other.height;
-    }
 };
 
 inline constexpr int noTabStop = -1;

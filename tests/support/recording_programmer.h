@@ -44,8 +44,7 @@ public:
     std::int32_t count = 0;
     std::vector<std::uint32_t> entries;
 
-    // The list and capacity the last AGetProgList call received.
-    const std::uint32_t* lastList = nullptr;
+    // The capacity the last AGetProgList call received.
     std::int32_t lastCapacity = 0;
 
     std::int32_t QOpenZembra(std::int32_t number) override { return record("QOpenZembra", number); }
@@ -75,7 +74,6 @@ public:
     std::int32_t AGetProgList(std::uint32_t* list, std::int32_t capacity,
                               std::int32_t* countTarget) override {
         record("AGetProgList", capacity);
-        lastList = list;
         lastCapacity = capacity;
         if (storeCount)
             *countTarget = count;
