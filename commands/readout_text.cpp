@@ -1,20 +1,12 @@
 #include "readout_text.h"
 
+#include "hex_text.h"
+
 #include <algorithm>
 
 namespace zembra::commands {
 
-std::string hexText(std::uint32_t value, int minWidth) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    do {
-        text.insert(text.begin(), digits[value & 0xFu]);
-        value >>= 4;
-    } while (value != 0);
-    if (int(text.size()) < minWidth)
-        text.insert(0, std::size_t(minWidth) - text.size(), '0');
-    return text;
-}
+using text::hexText;
 
 std::string returnedValueText(bool stored, std::int32_t value) {
     std::string text = "Returned value: ";

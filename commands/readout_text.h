@@ -6,9 +6,6 @@
 // The texts the two readouts show.
 namespace zembra::commands {
 
-// The value as unsigned 32-bit, uppercase hexadecimal, no prefix, zero-padded to minWidth.
-std::string hexText(std::uint32_t value, int minWidth);
-
 // "Returned value: " followed by the value in at least 4 hex digits when one was stored,
 // or the prefix alone.
 std::string returnedValueText(bool stored, std::int32_t value);

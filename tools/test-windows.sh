@@ -8,7 +8,8 @@
 # Wine's helper processes would otherwise inherit CTest's output pipes, making every test wait
 # for them (and once hanging a run); it is stopped again on the way out.
 
-windows_folder=build/windows
+# Both can be moved, so that several builds can run side by side.
+windows_folder=${ZEMBRA_WINDOWS_BUILD:-build/windows}
 windows_packages=(wine wine32:i386 g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest)
 
 # Wine's 32-bit half comes from Debian's i386 architecture.
@@ -26,7 +27,7 @@ ensure_packages "${windows_packages[@]}"
 build "$windows_folder" -DZEMBRA_BUILD_APP=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake"
 
-export WINEPREFIX="$root/build/wine-prefix"
+export WINEPREFIX=${ZEMBRA_WINE_PREFIX:-$root/build/wine-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 # No offer to install Wine's .NET and HTML engines into a new prefix.
 export WINEDLLOVERRIDES="mscoree=;mshtml="

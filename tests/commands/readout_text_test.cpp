@@ -1,3 +1,4 @@
+#include "hex_text.h"
 #include "readout_text.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +44,9 @@ TEST(ReadoutText, ProgrammerList) {
 }
 
 TEST(ReadoutText, HexWidthGrowsWithTheValue) {
-    EXPECT_EQ(hexText(0, 6), "000000");
-    EXPECT_EQ(hexText(0xABCDEF12u, 6), "ABCDEF12");
-    EXPECT_EQ(hexText(0xF, 0), "F");
+    EXPECT_EQ(text::hexText(0, 6), "000000");
+    EXPECT_EQ(text::hexText(0xABCDEF12u, 6), "ABCDEF12");
+    EXPECT_EQ(text::hexText(0xF, 0), "F");
 }
 
 } // namespace

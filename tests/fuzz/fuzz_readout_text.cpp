@@ -2,6 +2,7 @@
 // the readout texts. The entries live in a heap array of exactly the held size, so reading one
 // past it is caught by AddressSanitizer. Each text is compared with one printed by snprintf.
 
+#include "hex_text.h"
 #include "readout_text.h"
 
 #include <algorithm>
@@ -110,6 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::string("Returned value: ") + (stored ? printedHex(value, 4) : ""));
 
     const int minWidth = int(flags >> 1) % 24 - 4; // -4 to 19
-    expectEqual("hexText", zembra::commands::hexText(value, minWidth), printedHex(value, minWidth));
+    expectEqual("hexText", zembra::text::hexText(value, minWidth), printedHex(value, minWidth));
     return 0;
 }
