@@ -1,0 +1,33 @@
+#pragma once
+
+#include "control_table.h"
+#include "control_values.h"
+#include "programmer.h"
+
+#include <optional>
+#include <string>
+
+namespace zembra::window {
+
+// A label's new text after a click.
+struct LabelUpdate {
+    std::string label;
+    std::string text;
+
+    bool operator==(const LabelUpdate& other) const {
+        return label == other.label && text == other.text;
+    }
+};
+
+// Runs the action's command once against the programmer, with arguments read from the action's
+// input controls, and gives the text for its result label, if it has one. Errors of the
+// programmer pass through.
+std::optional<LabelUpdate> runButtonAction(const ButtonAction& action, Programmer& programmer,
+                                           const ControlValues& values);
+
+// The same for the named button of the control table; throws std::out_of_range when there is no
+// such button.
+std::optional<LabelUpdate> clickButton(const std::string& button, Programmer& programmer,
+                                       const ControlValues& values);
+
+} // namespace zembra::window

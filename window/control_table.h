@@ -1,0 +1,48 @@
+#pragma once
+
+#include "command.h"
+#include "rect.h"
+#include "spin_range.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The main window's controls as plain data, at the design resolution, in the order they are
+// created. Every front end builds its window from this table and runs its buttons from it.
+namespace zembra::window {
+
+enum class ControlKind { Label, Button, Panel, ComboBox, SpinEdit };
+
+// The tab order of a control that takes no focus (labels).
+inline constexpr int noTabStop = -1;
+
+// What a button does when clicked.
+struct ButtonAction {
+    Command command;
+    // The controls whose values the command reads, in the order it takes them: the four pin
+    // combo boxes for SetPins; the spin edit, then the mode (and input) combo box for the shifts.
+    std::vector<std::string> inputs;
+    // The label that shows the command's result; empty when nothing is shown.
+    std::string resultLabel;
+};
+
+struct Control {
+    std::string name; // also the front end's object name
+    ControlKind kind;
+    std::string parent;                 // empty: the window itself
+    Rect place;                         // relative to the parent's client area
+    int tabOrder;                       // within the parent; noTabStop for labels
+    std::string text;                   // caption, or the spin edit's starting text
+    std::vector<std::string> items;     // combo box items; the first is selected at start
+    std::optional<ButtonAction> action; // buttons only
+    std::optional<SpinRange> range;     // spin edits only
+};
+
+// Every control of the main window, in creation order.
+const std::vector<Control>& controls();
+
+// The control of that name; throws std::out_of_range when there is none.
+const Control& control(const std::string& name);
+
+} // namespace zembra::window

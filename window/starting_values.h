@@ -1,0 +1,15 @@
+#pragma once
+
+#include "control_values.h"
+
+namespace zembra::window {
+
+// The values every control holds when the window has just opened: each combo box's first item
+// selected, each spin edit's starting text read as its value.
+class StartingValues : public ControlValues {
+public:
+    std::int32_t selectionIndex(const std::string& comboBox) const override;
+    std::int32_t spinValue(const std::string& spinEdit) const override;
+};
+
+} // namespace zembra::window
