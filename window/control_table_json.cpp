@@ -1,0 +1,126 @@
+#include "control_table_json.h"
+
+#include "button_dispatch.h"
+#include "call_text.h"
+#include "control_table.h"
+#include "focus_chain.h"
+#include "starting_values.h"
+#include "window_facts.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace zembra::window {
+
+namespace {
+
+// A library that answers 0 to everything and stores nothing, keeping each call's text.
+class CallRecorder : public Programmer {
+public:
+    std::vector<std::string> calls;
+
+#define ZEMBRA_RECORD_CALL(name, parameters, arguments)                                            \
+    std::int32_t name parameters override {                                                        \
+        return [this](auto... values) { return record(#name, values...); } arguments;              \
+    }
+    ZEMBRA_ENTRY_POINTS(ZEMBRA_RECORD_CALL)
+#undef ZEMBRA_RECORD_CALL
+
+private:
+    template <typename... Values> std::int32_t record(const char* name, Values... values) {
+        calls.push_back(callText(name, values...));
+        return 0;
+    }
+};
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string list(const std::vector<std::string>& texts) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        out += (i ? ", " : "") + quoted(texts[i]);
+    return out + "]";
+}
+
+std::string rect(const Rect& place) {
+    return "{\"left\": " + std::to_string(place.left) + ", \"top\": " + std::to_string(place.top) +
+           ", \"width\": " + std::to_string(place.width) +
+           ", \"height\": " + std::to_string(place.height) + "}";
+}
+
+const char* kindName(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Label:
+        return "label";
+    case ControlKind::Button:
+        return "button";
+    case ControlKind::Panel:
+        return "panel";
+    case ControlKind::ComboBox:
+        return "comboBox";
+    case ControlKind::SpinEdit:
+        return "spinEdit";
+    }
+    return "";
+}
+
+// The call the button's first click makes on a window that has just opened.
+std::string firstCall(const ButtonAction& action) {
+    CallRecorder recorder;
+    runButtonAction(action, recorder, StartingValues());
+    return recorder.calls.empty() ? std::string() : recorder.calls.front();
+}
+
+std::string controlJson(const Control& control) {
+    std::string out = "    {\"name\": " + quoted(control.name) + ", \"kind\": \"" +
+                      kindName(control.kind) + "\", \"parent\": " + quoted(control.parent) +
+                      ",\n     \"place\": " + rect(control.place) + ", \"tabOrder\": " +
+                      (control.tabOrder == noTabStop ? "null" : std::to_string(control.tabOrder)) +
+                      ",\n     \"text\": " + quoted(control.text) +
+                      ", \"items\": " + list(control.items);
+    if (control.action)
+        out += ",\n     \"entryPoint\": " + quoted(entryPointName(control.action->command)) +
+               ", \"inputs\": " + list(control.action->inputs) +
+               ", \"resultLabel\": " + quoted(control.action->resultLabel) +
+               ", \"firstCall\": " + quoted(firstCall(*control.action));
+    if (control.range)
+        out += ",\n     \"minimum\": " + std::to_string(control.range->minimum) +
+               ", \"maximum\": " + std::to_string(control.range->maximum);
+    return out + "}";
+}
+
+} // namespace
+
+std::string controlTableJson() {
+    const WindowFacts& facts = mainWindow();
+    std::string out = "{\n  \"window\": {\"caption\": " + quoted(facts.caption) +
+                      ", \"outer\": " + rect(facts.outer) +
+                      ",\n             \"fontFamily\": " + quoted(facts.fontFamily) +
+                      ", \"fontPixelHeight\": " + std::to_string(facts.fontPixelHeight) +
+                      ", \"designDpi\": " + std::to_string(facts.designDpi) +
+                      ", \"designZeroHeight\": " + std::to_string(facts.designZeroHeight) +
+                      "},\n  \"controls\": [\n";
+    const std::vector<Control>& table = controls();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        out += controlJson(table[i]) + (i + 1 < table.size() ? ",\n" : "\n");
+    out += "  ],\n  \"focusChain\": " + list(focusChain(table)) +
+           ",\n  \"firstFocus\": " + quoted(firstFocus(table)) + "\n}\n";
+    return out;
+}
+
+} // namespace zembra::window

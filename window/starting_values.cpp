@@ -1,0 +1,17 @@
+#include "starting_values.h"
+
+#include "control_table.h"
+#include "spin_value.h"
+
+namespace zembra::window {
+
+std::int32_t StartingValues::selectionIndex(const std::string& comboBox) const {
+    return control(comboBox).items.empty() ? -1 : 0;
+}
+
+std::int32_t StartingValues::spinValue(const std::string& spinEdit) const {
+    const Control& spin = control(spinEdit);
+    return window::spinValue(spin.text, spin.range.value_or(SpinRange{0, 0}));
+}
+
+} // namespace zembra::window
