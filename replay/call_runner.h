@@ -1,0 +1,23 @@
+#pragma once
+
+#include "programmer.h"
+#include "recorded_call.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zembra::replay {
+
+struct CallOutcome {
+    std::string call;  // the call as a trace writes it, e.g. "AGetProgList 6"
+    CallAnswer answer; // what it returned and stored
+    std::int64_t microseconds = 0;
+};
+
+// Makes the recorded call, once, through programmer. AGet and AGetProgList get storage of the
+// replay's own, pre-set to a fresh marker, and AGetProgList a list of the recorded capacity with
+// a guard behind it. Throws ListOverrun when the library wrote into that guard; a fault inside
+// the call comes out as the programmer's own exception (the bound library's LibraryFault).
+CallOutcome runCall(Programmer& programmer, const RecordedCall& call);
+
+} // namespace zembra::replay
