@@ -1,14 +1,14 @@
 // The library's exports: the thirteen entry points with C linkage, each recorded in the trace
 // and forwarded to the one simulated programmer, which is set up when the library is loaded.
 
+#include "call_text.h"
 #include "calling_convention.h"
 #include "entry_point_export.h"
 #include "entry_points.h"
 #include "simulated_programmer.h"
 #include "simulator_settings.h"
-#include "trace_writer.h"
+#include "trace_file.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -40,12 +40,13 @@ zembra::simulator::SimulatorSettings settingsFromEnvironment() {
                                                           environmentValue(goButtonVariable),
                                                           environmentValue(supplyVariable)});
     for (const std::string& problem : parsed.problems)
-        std::fprintf(stderr, "%s\n", problem.c_str());
+        zembra::trace_file::reportProblem(problem);
     return parsed.settings;
 }
 
 struct Simulator {
-    zembra::simulator::TraceWriter trace{std::getenv(zembra::simulator::traceVariable), stderr};
+    zembra::trace_file::TraceFile trace{std::getenv(zembra::simulator::traceVariable),
+                                        "zembra simulator", "the calls are not traced"};
     SimulatedProgrammer programmer{settingsFromEnvironment()};
 };
 
@@ -54,7 +55,7 @@ Simulator simulator;
 // A call of the entry point named name: traced, then passed to the programmer's method.
 template <typename Method> auto forwardTo(const char* name, Method method) {
     return [name, method](auto... arguments) {
-        simulator.trace.record(name, arguments...);
+        simulator.trace.writeLine(zembra::callText(name, arguments...));
         return (simulator.programmer.*method)(arguments...);
     };
 }

@@ -1,0 +1,183 @@
+#include "trace_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace zembra::trace_file {
+namespace {
+
+std::string contents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string temporaryPath(const std::string& name) {
+    const std::string path = testing::TempDir() + "trace_file_test_" + name;
+    std::remove(path.c_str());
+    return path;
+}
+
+// Where the reports go, read back as text.
+class ProblemsFile {
+public:
+    ProblemsFile() : path_(temporaryPath("problems")) {
+        descriptor_ = openForAppending(path_).descriptor;
+    }
+    ~ProblemsFile() {
+        closeDescriptor(descriptor_);
+        std::remove(path_.c_str());
+    }
+    Descriptor descriptor() const { return descriptor_; }
+    std::string text() const { return contents(path_); }
+
+private:
+    std::string path_;
+    Descriptor descriptor_;
+};
+
+TEST(TraceFile, AppendsEachPieceAtOnce) {
+    const std::string path = temporaryPath("appends");
+    std::ofstream(path) << "earlier\n";
+    ProblemsFile problems;
+    TraceFile trace(path.c_str(), "zembra test", "untraced", problems.descriptor());
+    ASSERT_TRUE(trace.isTracing());
+
+    trace.write("QSetPins 85");
+    EXPECT_EQ(contents(path), "earlier\nQSetPins 85") << "half a line is on disk already";
+    trace.writeLine(" -> 1 4us");
+    trace.writeLine("QGetPins");
+    EXPECT_EQ(contents(path), "earlier\nQSetPins 85 -> 1 4us\nQGetPins\n");
+    EXPECT_EQ(problems.text(), "");
+    std::remove(path.c_str());
+}
+
+TEST(TraceFile, TracesNothingWithoutAPath) {
+    ProblemsFile problems;
+    for (const char* path : {static_cast<const char*>(nullptr), ""}) {
+        TraceFile trace(path, "zembra test", "untraced", problems.descriptor());
+        EXPECT_FALSE(trace.isTracing());
+        trace.writeLine("QGetPins");
+    }
+    EXPECT_EQ(problems.text(), "");
+}
+
+// A trace whose file can't be opened or written: one line says so and why, later writes are
+// dropped without a word, and the process goes on.
+struct Failure {
+    const char* name;
+    std::function<std::string()> path; // prepares the trace's file
+    std::string report;                // the report, with PATH for the path
+    std::function<void()> afterOpen = [] {};
+};
+
+void PrintTo(const Failure& failure, std::ostream* out) {
+    *out << failure.name;
+}
+
+#ifndef _WIN32
+// A FIFO with its reader open while the trace is opened; the reader quits before the write.
+int fifoReader = -1;
+
+std::string fifo(const char* name) {
+    const std::string path = temporaryPath(name);
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    return path;
+}
+#endif
+
+const std::string missingFolder = "no_such_folder";
+
+const Failure failures[] = {
+#ifdef _WIN32
+    {"MissingFolder", [] { return temporaryPath(missingFolder) + "\\trace"; },
+     "zembra test: cannot open the trace file PATH: The system cannot find the path specified; "
+     "untraced\n"},
+#else
+    {"MissingFolder", [] { return temporaryPath(missingFolder) + "/trace"; },
+     "zembra test: cannot open the trace file PATH: No such file or directory; untraced\n"},
+    {"FullDevice", [] { return std::string("/dev/full"); },
+     "zembra test: cannot write the trace to PATH: No space left on device; tracing stops\n"},
+    {"FifoWithoutReader", [] { return fifo("unread_fifo"); },
+     "zembra test: cannot open the trace file PATH: it is a FIFO that no process reads; "
+     "untraced\n"},
+    {"FifoWhoseReaderQuits",
+     [] {
+         const std::string path = fifo("quitting_fifo");
+         fifoReader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+         return path;
+     },
+     "zembra test: cannot write the trace to PATH: Broken pipe; tracing stops\n",
+     [] { close(fifoReader); }},
+#endif
+};
+
+class TraceFileFailure : public testing::TestWithParam<Failure> {};
+
+TEST_P(TraceFileFailure, IsReportedOnceAndEndsTheTrace) {
+#ifndef _WIN32
+    // What a program gets by default: a write to a vanished reader would end the process.
+    signal(SIGPIPE, SIG_DFL);
+#endif
+    const Failure& failure = GetParam();
+    const std::string path = failure.path();
+    ProblemsFile problems;
+    {
+        TraceFile trace(path.c_str(), "zembra test", "untraced", problems.descriptor());
+        failure.afterOpen();
+        trace.writeLine("QOpenZembra 0");
+        EXPECT_FALSE(trace.isTracing());
+        trace.writeLine("QCloseZembra");
+    }
+    std::string expected = failure.report;
+    expected.replace(expected.find("PATH"), 4, path);
+    EXPECT_EQ(problems.text(), expected);
+#ifndef _WIN32
+    sigset_t pending, blocked;
+    sigpending(&pending);
+    sigprocmask(SIG_BLOCK, nullptr, &blocked);
+    EXPECT_FALSE(sigismember(&pending, SIGPIPE)) << "no SIGPIPE is left to strike later";
+    EXPECT_FALSE(sigismember(&blocked, SIGPIPE)) << "the signal mask is as it was";
+    if (path != "/dev/full")
+        std::remove(path.c_str());
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Traces, TraceFileFailure, testing::ValuesIn(failures),
+                         [](const testing::TestParamInfo<Failure>& info) {
+                             return std::string(info.param.name);
+                         });
+
+#ifndef _WIN32
+TEST(TraceFile, LeavesABorrowedDescriptorOpen) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    {
+        TraceFile trace = TraceFile::onOpenDescriptor(ends[1], "standard error", "zembra test");
+        trace.writeLine("QGetPins");
+    }
+    EXPECT_EQ(::write(ends[1], "after\n", 6), 6) << "the descriptor outlives the trace";
+    close(ends[1]);
+    char buffer[64] = {};
+    EXPECT_EQ(std::string(buffer, std::size_t(read(ends[0], buffer, sizeof buffer))),
+              "QGetPins\nafter\n");
+    close(ends[0]);
+}
+#endif
+
+} // namespace
+} // namespace zembra::trace_file

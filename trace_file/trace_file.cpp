@@ -1,0 +1,91 @@
+#include "trace_file.h"
+
+#include <utility>
+
+namespace zembra::trace_file {
+
+TraceFile::TraceFile(const char* path, std::string owner, std::string_view unopened,
+                     Descriptor problems)
+    : owner_(std::move(owner)), problems_(problems) {
+    if (!path || !*path)
+        return;
+    name_ = path;
+    const OpenedDescriptor opened = openForAppending(name_);
+    if (opened.descriptor == noDescriptor) {
+        report(owner_ + ": cannot open the trace file " + name_ + ": " + opened.problem + "; " +
+               std::string(unopened));
+        return;
+    }
+    descriptor_ = opened.descriptor;
+    ownsDescriptor_ = true;
+}
+
+TraceFile TraceFile::onOpenDescriptor(Descriptor descriptor, std::string name, std::string owner,
+                                      Descriptor problems) {
+    TraceFile trace;
+    trace.owner_ = std::move(owner);
+    trace.name_ = std::move(name);
+    trace.descriptor_ = descriptor;
+    trace.problems_ = problems;
+    return trace;
+}
+
+TraceFile::~TraceFile() {
+    if (ownsDescriptor_ && descriptor_ != noDescriptor)
+        closeDescriptor(descriptor_);
+}
+
+TraceFile::TraceFile(TraceFile&& other) noexcept {
+    swap(other);
+}
+
+TraceFile& TraceFile::operator=(TraceFile&& other) noexcept {
+    TraceFile moved(std::move(other));
+    swap(moved);
+    return *this;
+}
+
+void TraceFile::swap(TraceFile& other) noexcept {
+    std::scoped_lock lock(mutex_, other.mutex_);
+    std::swap(owner_, other.owner_);
+    std::swap(name_, other.name_);
+    std::swap(descriptor_, other.descriptor_);
+    std::swap(ownsDescriptor_, other.ownsDescriptor_);
+    std::swap(problems_, other.problems_);
+}
+
+bool TraceFile::isTracing() const {
+    const std::lock_guard lock(mutex_);
+    return descriptor_ != noDescriptor;
+}
+
+void TraceFile::write(std::string_view text) {
+    const std::lock_guard lock(mutex_);
+    if (descriptor_ == noDescriptor)
+        return;
+    const std::string problem = writeAll(descriptor_, text.data(), text.size());
+    if (problem.empty())
+        return;
+    report(owner_ + ": cannot write the trace to " + name_ + ": " + problem + "; tracing stops");
+    if (ownsDescriptor_)
+        closeDescriptor(descriptor_);
+    descriptor_ = noDescriptor;
+    ownsDescriptor_ = false;
+}
+
+void TraceFile::writeLine(std::string_view line) {
+    std::string whole(line);
+    whole += '\n';
+    write(whole);
+}
+
+void TraceFile::report(const std::string& line) const {
+    reportProblem(line, problems_);
+}
+
+void reportProblem(const std::string& line, Descriptor problems) {
+    const std::string whole = line + '\n';
+    writeAll(problems, whole.data(), whole.size());
+}
+
+} // namespace zembra::trace_file

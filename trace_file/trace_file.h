@@ -1,0 +1,67 @@
+#pragma once
+
+#include "descriptor_output.h"
+
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace zembra::trace_file {
+
+// A trace of calls, written as it happens. Each piece of text is written whole and unbuffered,
+// so what was written survives a crash, a hang or an exit of the process right after it.
+//
+// A trace never stops the program: opening never waits (a FIFO without a reader is refused), a
+// reader that goes away is no signal, and a failed open or write is said once on the problems
+// descriptor with the reason, after which nothing more is traced.
+//
+// Safe to use from several threads; each piece is one write, but pieces of different threads
+// may come between the pieces of one line.
+class TraceFile {
+public:
+    // No trace.
+    TraceFile() = default;
+
+    // Appends to the file at path; a null or empty path means no trace. A file that can't be
+    // opened is reported on problems as
+    //   "OWNER: cannot open the trace file PATH: REASON; UNOPENED"
+    // where owner names the library ("zembra simulator") and unopened says what happens instead.
+    TraceFile(const char* path, std::string owner, std::string_view unopened,
+              Descriptor problems = standardError());
+
+    // Traces to a descriptor that is already open and stays open afterwards (standard error);
+    // name is how reports refer to it.
+    static TraceFile onOpenDescriptor(Descriptor descriptor, std::string name, std::string owner,
+                                      Descriptor problems = standardError());
+
+    ~TraceFile();
+    TraceFile(TraceFile&& other) noexcept;
+    TraceFile& operator=(TraceFile&& other) noexcept;
+
+    // False when there is no trace, it could not be opened, or a write failed.
+    bool isTracing() const;
+
+    // Writes text as it is; the first failure is reported as
+    //   "OWNER: cannot write the trace to NAME: REASON; tracing stops"
+    // and ends the trace.
+    void write(std::string_view text);
+    void writeLine(std::string_view line);
+
+private:
+    void report(const std::string& line) const;
+    void swap(TraceFile& other) noexcept;
+
+    std::string owner_;
+    std::string name_; // the path, or what stands for the descriptor
+    Descriptor descriptor_ = noDescriptor;
+    bool ownsDescriptor_ = false;
+    Descriptor problems_ = noDescriptor;
+    mutable std::mutex mutex_;
+};
+
+// Writes line and a line end to problems (by default standard error) the careful way a trace is
+// written, as standard error may be a reader that went away too; a failure is ignored, as there
+// is nowhere left to say it.
+void reportProblem(const std::string& line, Descriptor problems = standardError());
+
+} // namespace zembra::trace_file
