@@ -8,8 +8,10 @@ FormButton::FormButton(QWidget* parent) : QPushButton(parent) {
 }
 
 void FormButton::keyPressEvent(QKeyEvent* event) {
+    // The keypad's Enter comes with the keypad modifier; it clicks as the main Enter does.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        event->modifiers() == Qt::NoModifier) {
+        modifiers == Qt::NoModifier) {
         click();
         return;
     }

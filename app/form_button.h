@@ -2,7 +2,8 @@
 
 #include <QPushButton>
 
-// A push button that Enter also clicks while it has the focus, as Space does.
+// A push button that Enter, of the main keys or the keypad, also clicks while it has the focus,
+// as Space does.
 class FormButton : public QPushButton {
     Q_OBJECT
 public:

@@ -74,6 +74,9 @@ TAB_ORDER = ["Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "
              "ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "Button8", "SpinEdit1",
              "Button9", "ComboBox5", "ComboBox6", "Button10", "Button11", "Button12", "Button13"]
 
+# The main keyboard's Enter and the keypad's, which X and Qt tell apart.
+ENTER_KEYS = ("Return", "KP_Enter")
+
 # Set from the command line before the tests run.
 OPTIONS = argparse.Namespace(program=None, broken_library=None, library_path=None, program_env=[])
 
@@ -456,24 +459,30 @@ class KeyboardTest(ProgramTestCase):
         running.key(*["Tab"] * steps)
 
     def test_enter_right_after_start_opens(self):
-        running = self.start()
-        running.key("Return")
-        running.expect_trace_ends(["QOpenZembra -1"], "Enter right after the start")
+        for enter in ENTER_KEYS:
+            with self.subTest(key=enter):
+                running = self.start()
+                running.key(enter)
+                running.expect_trace_ends(["QOpenZembra -1"], f"{enter} right after the start")
+                running.stop()
 
     def test_tab_cycle_with_enter_on_each_control(self):
         # Enter clicks a button and does nothing on a combo box or the spin edit.
-        running = self.start()
-        expected = []
-        for control in TAB_ORDER:
-            running.key("Return")
-            if control in FIRST_CALLS:
-                expected.append(FIRST_CALLS[control])
-                running.expect_trace(expected, f"Enter on {control}")
-            running.key("Tab")
-        # Past the last control the focus is back on the first.
-        running.key("Return")
-        running.expect_trace_ends(expected + [FIRST_CALLS["Button1"]],
-                                  "Enter after the whole Tab cycle")
+        for enter in ENTER_KEYS:
+            with self.subTest(key=enter):
+                running = self.start()
+                expected = []
+                for control in TAB_ORDER:
+                    running.key(enter)
+                    if control in FIRST_CALLS:
+                        expected.append(FIRST_CALLS[control])
+                        running.expect_trace(expected, f"{enter} on {control}")
+                    running.key("Tab")
+                # Past the last control the focus is back on the first.
+                running.key(enter)
+                running.expect_trace_ends(expected + [FIRST_CALLS["Button1"]],
+                                          f"{enter} after the whole Tab cycle")
+                running.stop()
 
     def test_combo_box_emptied_and_completed_by_typing(self):
         # D is bits 0-1 of the word, L bits 6-7; each field is the item's index plus one.
