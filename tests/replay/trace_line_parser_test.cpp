@@ -1,0 +1,157 @@
+// Reading one trace line: the call and its arguments, the recorded answer when checking, and a
+// message for each way a line can be wrong.
+
+#include "trace_line_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zembra::replay::CallAnswer;
+using zembra::replay::parseTraceLine;
+
+struct GoodLine {
+    std::string text;
+    std::string name;
+    std::vector<std::int32_t> arguments;
+};
+
+TEST(TraceLineParser, TakesTheCallOfSimulatorAndTracerLines) {
+    const std::vector<GoodLine> lines = {
+        {"QOpenZembra -1", "QOpenZembra", {-1}},
+        {"QCloseZembra", "QCloseZembra", {}},
+        {"QShiftByte_OutIn 165 3 -1", "QShiftByte_OutIn", {165, 3, -1}},
+        {"QSetPins -2147483648", "QSetPins", {-2147483648}},
+        {"QSetPins 2147483647 -> 1 4us", "QSetPins", {2147483647}},
+        {"AGet -> 1 value 85 2us", "AGet", {}},
+        {"AGetProgList 0 -> 1 count 0 3us", "AGetProgList", {0}},
+        {"AGetProgList 65536", "AGetProgList", {65536}},
+        // Without checking, what follows the call is not read at all.
+        {"AGetProgList 6 -> garbled", "AGetProgList", {6}},
+        {"QGetPins -> not forwarded", "QGetPins", {}},
+        {"  QShiftByte\t7   1", "QShiftByte", {7, 1}},
+    };
+    for (const GoodLine& line : lines) {
+        const auto parsed = parseTraceLine(line.text, false);
+        ASSERT_TRUE(parsed.call) << line.text << ": " << parsed.problem;
+        EXPECT_EQ(parsed.call->name, line.name) << line.text;
+        EXPECT_EQ(parsed.call->arguments, line.arguments) << line.text;
+        EXPECT_FALSE(parsed.call->expected) << line.text;
+    }
+}
+
+TEST(TraceLineParser, SkipsBlankLinesAndComments) {
+    for (const char* text : {"", "   ", "\t", "# QSetPins 85", "#"}) {
+        const auto parsed = parseTraceLine(text, true);
+        EXPECT_FALSE(parsed.call) << '"' << text << '"';
+        EXPECT_EQ(parsed.problem, "") << '"' << text << '"';
+    }
+}
+
+struct BadLine {
+    std::string text;
+    std::string problem;
+};
+
+TEST(TraceLineParser, NamesWhatIsWrongWithABadCall) {
+    const std::vector<BadLine> lines = {
+        {"QSetPin 85", "\"QSetPin\" is not an entry point of the programmer library"},
+        {"qsetpins 85", "\"qsetpins\" is not an entry point of the programmer library"},
+        {" -> 1 4us", "no entry point before \" -> \""},
+        {"QSetPins", "QSetPins takes 1 argument, not 0"},
+        {"QShiftByte 1", "QShiftByte takes 2 arguments, not 1"},
+        {"QCloseZembra 0", "QCloseZembra takes no arguments, not 1"},
+        {"AGet 0", "AGet takes no arguments, not 1"},
+        {"QSetPins 0x55", "argument 1 of QSetPins, \"0x55\", is not a decimal integer"},
+        {"QShiftByte 1 +3", "argument 2 of QShiftByte, \"+3\", is not a decimal integer"},
+        {"QSetPins -", "argument 1 of QSetPins, \"-\", is not a decimal integer"},
+        {"QSetPins 8.5", "argument 1 of QSetPins, \"8.5\", is not a decimal integer"},
+        {"QSetPins 2147483648",
+         "argument 1 of QSetPins, \"2147483648\", does not fit a signed 32-bit integer"},
+        {"QSetPins -2147483649",
+         "argument 1 of QSetPins, \"-2147483649\", does not fit a signed 32-bit integer"},
+        {"QSetPins 99999999999999999999999",
+         "argument 1 of QSetPins, \"99999999999999999999999\", does not fit a signed 32-bit "
+         "integer"},
+        {"AGetProgList -1", "the capacity -1 is below 0"},
+        {"AGetProgList 65537", "the capacity 65537 is above 65536"},
+        // The tracer writes a capacity above the bound as unchecked; such a line is refused too.
+        {"AGetProgList 70000 -> 1 unchecked 5us", "the capacity 70000 is above 65536"},
+    };
+    for (const BadLine& line : lines) {
+        const auto parsed = parseTraceLine(line.text, false);
+        EXPECT_FALSE(parsed.call) << line.text;
+        EXPECT_EQ(parsed.problem, line.problem) << line.text;
+    }
+}
+
+struct Answered {
+    std::string text;
+    CallAnswer answer;
+};
+
+TEST(TraceLineParser, ReadsTheRecordedAnswerWhenChecking) {
+    const std::vector<Answered> lines = {
+        {"QOpenZembra -1 -> 1 12us", {1, {}, {}, {}}},
+        {"QSetPins 85 -> -7 4us", {-7, {}, {}, {}}},
+        {"AGet -> 1 value 85 2us", {1, 85, {}, {}}},
+        {"AGet -> 0 value none 2us", {0, {}, {}, {}}},
+        {"AGet -> 1 value -2147483648 2us", {1, -2147483648, {}, {}}},
+        {"AGetProgList 6 -> 1 count 2 entries 001234 ABCDEF 5us",
+         {1, {}, 2, {0x001234u, 0xABCDEFu}}},
+        // No more entries are held than the capacity, whatever the count.
+        {"AGetProgList 2 -> 1 count 5 entries 001234 ABCDEF 5us",
+         {1, {}, 5, {0x001234u, 0xABCDEFu}}},
+        {"AGetProgList 6 -> 1 count 3 entries 001234 none ffffffff 5us",
+         {1, {}, 3, {0x001234u, std::nullopt, 0xFFFFFFFFu}}},
+        {"AGetProgList 6 -> 1 count none 2us", {1, {}, {}, {}}},
+        {"AGetProgList 6 -> 1 count 0 3us", {1, {}, 0, {}}},
+        {"AGetProgList 6 -> 1 count -1 3us", {1, {}, -1, {}}},
+        {"AGetProgList 0 -> 1 count 4 3us", {1, {}, 4, {}}},
+        // The time is not part of the answer, so a line written by hand may leave it out.
+        {"AGet -> 1 value 85", {1, 85, {}, {}}},
+    };
+    for (const Answered& line : lines) {
+        const auto parsed = parseTraceLine(line.text, true);
+        ASSERT_TRUE(parsed.call) << line.text << ": " << parsed.problem;
+        ASSERT_TRUE(parsed.call->expected) << line.text;
+        EXPECT_EQ(*parsed.call->expected, line.answer) << line.text;
+    }
+}
+
+TEST(TraceLineParser, NamesWhatIsWrongWithARecordedAnswer) {
+    const std::vector<BadLine> lines = {
+        {"QSetPins 85", "no answer to check: the line has no \" -> \" after the call"},
+        {"QSetPins 85 -> not forwarded",
+         "the call was not forwarded when recorded, so there is no answer to check"},
+        {"QSetPins 85 -> ", "the answer ends before the result"},
+        {"QSetPins 85 -> 12us", "the answer ends before the result"},
+        {"QSetPins 85 -> one 4us", "the result \"one\" is not a 32-bit decimal integer"},
+        {"QSetPins 85 -> 4294967295 4us",
+         "the result \"4294967295\" is not a 32-bit decimal integer"},
+        {"QSetPins 85 -> 1 value 3 4us", "unexpected \"value\" at the end of the answer"},
+        {"AGet -> 1 4us", "the answer ends before \"value\""},
+        {"AGet -> 1 count 3 4us", "expected \"value\" in the answer, not \"count\""},
+        {"AGet -> 1 value 0x55 4us", "the value \"0x55\" is not a 32-bit decimal integer or none"},
+        {"AGetProgList 6 -> 1 value 3 4us", "expected \"count\" in the answer, not \"value\""},
+        {"AGetProgList 6 -> 1 count 2 4us", "the answer ends before \"entries\""},
+        {"AGetProgList 6 -> 1 count 2 entries 001234 4us", "the answer ends before entry 2"},
+        {"AGetProgList 6 -> 1 count 1 entries 001234 ABCDEF 4us",
+         "unexpected \"ABCDEF\" at the end of the answer"},
+        {"AGetProgList 6 -> 1 count 1 entries 0012G4 4us",
+         "entry 1 \"0012G4\" is not hexadecimal of at most 8 digits or none"},
+        {"AGetProgList 6 -> 1 count 1 entries 100000000 4us",
+         "entry 1 \"100000000\" is not hexadecimal of at most 8 digits or none"},
+    };
+    for (const BadLine& line : lines) {
+        const auto parsed = parseTraceLine(line.text, true);
+        EXPECT_FALSE(parsed.call) << line.text;
+        EXPECT_EQ(parsed.problem, line.problem) << line.text;
+    }
+}
+
+} // namespace
