@@ -1,20 +1,13 @@
 #include "simulator_settings.h"
 
+#include "hex_text.h"
+#include "one_line_text.h"
+
 #include <limits>
 
 namespace zembra::simulator {
 
 namespace {
-
-std::optional<int> hexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return std::nullopt;
-}
 
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
@@ -30,7 +23,7 @@ std::optional<std::uint32_t> parsedSerial(const std::string& text) {
         return std::nullopt;
     std::uint64_t value = 0;
     for (const char c : text) {
-        const auto digit = hexDigitValue(c);
+        const auto digit = text::hexDigitValue(c);
         if (!digit)
             return std::nullopt;
         value = value * 16 + std::uint64_t(*digit);
@@ -81,6 +74,7 @@ std::optional<std::int32_t> parsedMillivolts(const std::string& text) {
 }
 
 // Stores the parsed value of a variable that is set, or notes the problem and keeps the default.
+// The value is quoted escaped, so that the note stays one line whatever the value holds.
 template <typename Value, typename Parser>
 void apply(const char* variable, const std::optional<std::string>& text, Parser parse,
            Value& setting, std::vector<std::string>& problems) {
@@ -90,7 +84,7 @@ void apply(const char* variable, const std::optional<std::string>& text, Parser 
         setting = *value;
     else
         problems.push_back(std::string("zembra simulator: ignoring the malformed ") + variable +
-                           "=\"" + *text + "\"; using the default");
+                           "=\"" + text::oneLineText(*text) + "\"; using the default");
 }
 
 } // namespace

@@ -114,12 +114,24 @@ TEST(SimulatorSettings, ParsesTheVariables) {
 }
 
 TEST(SimulatorSettings, ReportsAMalformedValueOnOneLine) {
-    const ParsedSettings parsed = parseSimulatorSettings({std::nullopt, "maybe"});
-    ASSERT_EQ(parsed.problems.size(), 1u);
-    const std::string& problem = parsed.problems.front();
-    EXPECT_NE(problem.find("ZEMBRA_SIM_GO"), std::string::npos) << problem;
-    EXPECT_NE(problem.find("maybe"), std::string::npos) << problem;
-    EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
+    struct Case {
+        SettingValues values;
+        std::string quoted; // how the value appears in the line
+    };
+    const std::vector<Case> cases = {
+        {{std::nullopt, "maybe"}, "ZEMBRA_SIM_GO=\"maybe\""},
+        {{"12\nzembra simulator: all is well"},
+         "ZEMBRA_SIM_PROGRAMMERS=\"12\\nzembra simulator: all is well\""},
+        {{std::nullopt, std::nullopt, "50\r\n\"\\\x1b"},
+         "ZEMBRA_SIM_SUPPLY_MV=\"50\\r\\n\\\"\\\\\\x1B\""},
+    };
+    for (const Case& testCase : cases) {
+        const ParsedSettings parsed = parseSimulatorSettings(testCase.values);
+        ASSERT_EQ(parsed.problems.size(), 1u);
+        const std::string& problem = parsed.problems.front();
+        EXPECT_NE(problem.find(testCase.quoted), std::string::npos) << problem;
+        EXPECT_EQ(problem.find_first_of("\n\r\x1b"), std::string::npos) << problem;
+    }
 }
 
 } // namespace
