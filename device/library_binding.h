@@ -16,6 +16,13 @@ inline constexpr const char* programmerLibraryName = "zembra.dll";
 inline constexpr const char* programmerLibraryName = "libzembra.so";
 #endif
 
+// Whether the calls of a bound library are guarded: a hardware fault inside one becomes a
+// LibraryFault, and a call that ends the process is named on standard error (see
+// library_call_guard.h). A library that forwards to another, as the tracer does, leaves its calls
+// unguarded: the program that loaded it guards the whole call, and a second guard in the same
+// process would take faults meant for the first.
+enum class CallGuarding { guarded, unguarded };
+
 // The programmer library with all thirteen entry points bound by name.
 class LibraryBinding final : public Programmer {
 public:
@@ -23,14 +30,15 @@ public:
 
     // Loads the library and binds every entry point. Fails, with one line that names the library
     // and the loader's reason or every missing entry point, when any of them can't be bound.
-    static Result bind(const std::string& fileName = programmerLibraryName);
+    static Result bind(const std::string& fileName = programmerLibraryName,
+                       CallGuarding guarding = CallGuarding::guarded);
 
 #define ZEMBRA_DECLARE_OVERRIDE(name, parameters, arguments) std::int32_t name parameters override;
     ZEMBRA_ENTRY_POINTS(ZEMBRA_DECLARE_OVERRIDE)
 #undef ZEMBRA_DECLARE_OVERRIDE
 
 private:
-    explicit LibraryBinding(std::unique_ptr<DynamicLibrary> library);
+    LibraryBinding(std::unique_ptr<DynamicLibrary> library, CallGuarding guarding);
 
     struct EntryPoints {
 #define ZEMBRA_DECLARE_POINTER(name, parameters, arguments)                                        \
@@ -40,6 +48,7 @@ private:
     };
 
     std::unique_ptr<DynamicLibrary> library_;
+    bool guarded_;
     EntryPoints entryPoints_;
 };
 
