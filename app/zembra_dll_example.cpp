@@ -16,7 +16,12 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    ZembraApplication application(argc, argv);
+    // The program reads no command line: the toolkit is given the program's name only, so that
+    // its own options (-reverse, -platform, -qwindowgeometry, ...) change nothing.
+    char programName[] = "zembra_dll_example";
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+    ZembraApplication application(toolkitArgc, toolkitArgv);
     QCoreApplication::setApplicationName(QString::fromStdString(
         zembra::programTitle(QCoreApplication::applicationFilePath().toStdString())));
 

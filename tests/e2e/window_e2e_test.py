@@ -300,7 +300,8 @@ def tearDownModule():
 class RunningProgram:
     """One start of the program on the simulator, with its trace."""
 
-    def __init__(self, settings=None, program=None, library_path=None, program_env=()):
+    def __init__(self, settings=None, program=None, library_path=None, program_env=(),
+                 arguments=()):
         handle, self.trace_path = tempfile.mkstemp(prefix="trace-", suffix=".txt", dir=DESK.folder)
         os.close(handle)
         env = DESK.base_env()
@@ -315,15 +316,15 @@ class RunningProgram:
         handle, self.stderr_path = tempfile.mkstemp(prefix="stderr-", suffix=".txt",
                                                     dir=DESK.folder)
         with os.fdopen(handle, "w") as stderr:
-            self.process = DESK.start_process([program or OPTIONS.program], env=env,
+            self.process = DESK.start_process([program or OPTIONS.program, *arguments], env=env,
                                               stdout=subprocess.DEVNULL, stderr=stderr)
         self.window = None
 
     @classmethod
-    def on_simulator(cls, settings=None):
+    def on_simulator(cls, settings=None, arguments=()):
         """The program as built, on the simulator beside it (through the hook, if set)."""
         running = cls(settings, library_path=OPTIONS.library_path,
-                      program_env=OPTIONS.program_env)
+                      program_env=OPTIONS.program_env, arguments=arguments)
         running.wait_for_window()
         return running
 
@@ -364,10 +365,11 @@ class RunningProgram:
         values = dict(line.split("=", 1) for line in text.split())
         return tuple(int(values[name]) for name in ("X", "Y", "WIDTH", "HEIGHT"))
 
-    def click(self, button):
+    def click(self, button, across=0.5):
+        """Clicks the button halfway down, at the given fraction of its width (the middle)."""
         parent, (left, top, width, height) = BUTTONS[button]
         panel_left, panel_top = PANELS.get(parent, (0, 0))
-        x = WINDOW_PLACE[0] + panel_left + left + width // 2
+        x = WINDOW_PLACE[0] + panel_left + left + int(width * across)
         y = WINDOW_PLACE[1] + panel_top + top + height // 2
         # No --sync: it waits for the pointer to move, forever when it is there already.
         DESK.xdotool("mousemove", str(x), str(y), "click", "1")
@@ -428,8 +430,8 @@ class RunningProgram:
 
 
 class ProgramTestCase(unittest.TestCase):
-    def start(self, settings=None):
-        running = RunningProgram.on_simulator(settings)
+    def start(self, settings=None, arguments=()):
+        running = RunningProgram.on_simulator(settings, arguments)
         self.addCleanup(running.stop)
         return running
 
@@ -625,6 +627,29 @@ class CloseTest(ProgramTestCase):
         status = running.wait_for_exit()
         self.assertEqual(status, 0, f"exit status; standard error:\n{running.stderr()}")
         self.assertEqual(running.trace(), [], "calls made while closing")
+
+
+class CommandLineTest(ProgramTestCase):
+    def test_arguments_change_nothing(self):
+        # Each would, if taken, change the caption, the place, the layout's direction or the
+        # display; the window must come up as always, with Button1 where it belongs, from its
+        # left end to its right.
+        cases = [
+            ["-reverse"],
+            ["-qwindowtitle", "Another caption"],
+            ["-qwindowgeometry", "300x200+10+10"],
+            ["-geometry", "300x200+10+10"],
+            ["-platform", "offscreen"],
+            ["-display", ":999"],
+            ["--", "QOpenZembra", "-x"],
+        ]
+        for arguments in cases:
+            with self.subTest(arguments=arguments):
+                running = self.start(arguments=arguments)
+                running.click("Button1", across=0.05)
+                running.click("Button1", across=0.95)
+                running.expect_trace_ends(["QOpenZembra -1"] * 2, f"started with {arguments}")
+                running.stop()
 
 
 class RefusalTest(unittest.TestCase):
