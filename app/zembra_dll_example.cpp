@@ -2,6 +2,7 @@
 
 #include "library_binding.h"
 #include "maintest.h"
+#include "no_display_exit.h"
 #include "program_title.h"
 #include "start_show_state.h"
 #include "zembra_application.h"
@@ -21,7 +22,9 @@ int main(int argc, char* argv[]) {
     char programName[] = "zembra_dll_example";
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+    NoDisplayExit noDisplay;
     ZembraApplication application(toolkitArgc, toolkitArgv);
+    noDisplay.opened();
     QCoreApplication::setApplicationName(QString::fromStdString(
         zembra::programTitle(QCoreApplication::applicationFilePath().toStdString())));
 

@@ -45,3 +45,21 @@ status=0
     "$work/alone/$(basename "$program")" >"$work/out" 2>"$work/err") || status=$?
 [ "$status" -eq 124 ] || fail "LD_LIBRARY_PATH='$work/cwd': exit status $status, expected to keep running: $(cat "$work/err")"
 echo "PASS: a full LD_LIBRARY_PATH entry is taken"
+
+# With no display to open, one line says so and the program exits with status 1: no abort, no
+# core. A display number that no server holds stands for a display that does not answer.
+number=200
+while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+for display in "" ":$number"; do
+    if [ -n "$display" ]; then without=(-u WAYLAND_DISPLAY DISPLAY="$display")
+    else without=(-u WAYLAND_DISPLAY -u DISPLAY); fi
+    status=0
+    env -u LD_LIBRARY_PATH "${without[@]}" QT_QPA_PLATFORM=xcb timeout 10 "$program" \
+        >"$work/out" 2>"$work/err" || status=$?
+    [ "$status" -eq 1 ] || fail "DISPLAY '$display': exit status $status, expected 1: $(cat "$work/err")"
+    [ "$(wc -l <"$work/err")" -eq 1 ] ||
+        fail "DISPLAY '$display': expected one line on standard error, got: $(cat "$work/err")"
+    grep -q "^zembra_dll_example: cannot open a display.*$display" "$work/err" ||
+        fail "DISPLAY '$display': unexpected message: $(cat "$work/err")"
+done
+echo "PASS: $(cat "$work/err")"
