@@ -19,12 +19,6 @@ std::string oneLineText(std::string_view text) {
         case '\t':
             result += "\\t";
             break;
-        case '\\':
-            result += "\\\\";
-            break;
-        case '"':
-            result += "\\\"";
-            break;
         default:
             if (byte < 0x20 || byte == 0x7F)
                 result += "\\x" + hexText(byte, 2);

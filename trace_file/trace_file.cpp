@@ -1,5 +1,7 @@
 #include "trace_file.h"
 
+#include "one_line_text.h"
+
 #include <utility>
 
 namespace zembra::trace_file {
@@ -84,7 +86,7 @@ void TraceFile::report(const std::string& line) const {
 }
 
 void reportProblem(const std::string& line, Descriptor problems) {
-    const std::string whole = line + '\n';
+    const std::string whole = text::oneLineText(line) + '\n';
     writeAll(problems, whole.data(), whole.size());
 }
 

@@ -61,7 +61,8 @@ private:
 
 // Writes line and a line end to problems (by default standard error) the careful way a trace is
 // written, as standard error may be a reader that went away too; a failure is ignored, as there
-// is nowhere left to say it.
+// is nowhere left to say it. A line end or control character within line, as a path or value
+// from outside may hold, is escaped so that the report stays one line.
 void reportProblem(const std::string& line, Descriptor problems = standardError());
 
 } // namespace zembra::trace_file

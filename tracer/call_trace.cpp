@@ -1,19 +1,8 @@
 #include "call_trace.h"
 
-#include <cinttypes>
-#include <cstdio>
+#include "hex_text.h"
 
 namespace zembra::tracer {
-
-namespace {
-
-std::string hexText(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%06" PRIX32, value);
-    return text;
-}
-
-} // namespace
 
 std::string valueText(std::optional<std::int32_t> value) {
     return " value " + (value ? std::to_string(*value) : std::string("none"));
@@ -27,18 +16,26 @@ std::string listText(std::optional<std::int32_t> count,
     if (!held.empty())
         text += " entries";
     for (const auto& entry : held)
-        text += ' ' + (entry ? hexText(*entry) : std::string("none"));
+        text += ' ' + (entry ? text::hexText(*entry, 6) : std::string("none"));
     return text;
+}
+
+std::string overrunText(int entriesPastCapacity) {
+    return " overrun " + std::to_string(entriesPastCapacity);
+}
+
+std::string forwardedEnding(std::int32_t result, const std::string& stored,
+                            std::int64_t microseconds) {
+    return " -> " + std::to_string(result) + stored + ' ' + std::to_string(microseconds) + "us";
 }
 
 std::string forwardedLine(const std::string& call, std::int32_t result, const std::string& stored,
                           std::int64_t microseconds) {
-    return call + " -> " + std::to_string(result) + stored + ' ' + std::to_string(microseconds) +
-           "us";
+    return call + forwardedEnding(result, stored, microseconds);
 }
 
 std::string notForwardedLine(const std::string& call) {
-    return call + " -> not forwarded";
+    return call + notForwardedEnding;
 }
 
 } // namespace zembra::tracer

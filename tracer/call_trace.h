@@ -12,7 +12,8 @@ namespace zembra::tracer {
 // The parts of a trace line:
 //   CALL -> RESULT[ STORED] DURATIONus    for a forwarded call
 //   CALL -> not forwarded                 when no target library is bound
-// CALL is zembra::callText: the same as a line of the simulator's trace.
+// CALL is zembra::callText: the same as a line of the simulator's trace. The tracer writes CALL
+// before it forwards the call and the rest, the ending, once the call has returned.
 
 // AGet's STORED: " value 26", or " value none" when nothing was stored.
 std::string valueText(std::optional<std::int32_t> value);
@@ -23,9 +24,18 @@ std::string valueText(std::optional<std::int32_t> value);
 std::string listText(std::optional<std::int32_t> count,
                      const std::vector<std::optional<std::uint32_t>>& held);
 
+// Follows listText when the target wrote entries past the capacity: " overrun 3".
+std::string overrunText(int entriesPastCapacity);
+
 // AGetProgList's STORED when the list was too large to receive and so was not examined.
 inline constexpr const char* uncheckedListText = " unchecked";
 
+// The ending of a forwarded call's line, " -> RESULT[ STORED] DURATIONus", and of one that was not.
+std::string forwardedEnding(std::int32_t result, const std::string& stored,
+                            std::int64_t microseconds);
+inline constexpr const char* notForwardedEnding = " -> not forwarded";
+
+// Whole lines: CALL and its ending.
 std::string forwardedLine(const std::string& call, std::int32_t result, const std::string& stored,
                           std::int64_t microseconds);
 std::string notForwardedLine(const std::string& call);

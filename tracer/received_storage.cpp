@@ -1,11 +1,16 @@
 #include "received_storage.h"
 
+#include "fresh_marker.h"
+
 #include <algorithm>
 
 namespace zembra::tracer {
 
+ReceivedValue::ReceivedValue(std::int32_t* program)
+    : program_(program), marker_(std::int32_t(freshMarker())), received_(marker_) {}
+
 std::optional<std::int32_t> ReceivedValue::stored() const {
-    if (!program_ || received_ == notStoredValue)
+    if (!program_ || received_ == marker_)
         return std::nullopt;
     return received_;
 }
@@ -18,15 +23,16 @@ void ReceivedValue::handOn() const {
 ReceivedList::ReceivedList(std::uint32_t* programList, std::int32_t capacity,
                            std::int32_t* programCount)
     : programList_(programList), capacity_(capacity), programCount_(programCount),
-      checked_(capacity <= receivedListLimit) {
+      checked_(capacity <= receivedListLimit), marker_(freshMarker()),
+      receivedList_(checked_ ? capacity : 0), receivedCount_(std::int32_t(marker_)) {
     if (checked_)
-        receivedList_.assign(std::size_t(std::max(capacity, 1)), notStoredEntry);
+        std::fill_n(receivedList_.entries(), receivedList_.capacity(), marker_);
 }
 
 std::uint32_t* ReceivedList::listForTarget() {
     if (!checked_ || !programList_)
         return programList_;
-    return receivedList_.data();
+    return receivedList_.entries();
 }
 
 std::int32_t* ReceivedList::countForTarget() {
@@ -36,7 +42,7 @@ std::int32_t* ReceivedList::countForTarget() {
 }
 
 std::optional<std::int32_t> ReceivedList::storedCount() const {
-    if (!checked_ || !programCount_ || receivedCount_ == notStoredValue)
+    if (!checked_ || !programCount_ || receivedCount_ == std::int32_t(marker_))
         return std::nullopt;
     return receivedCount_;
 }
@@ -48,13 +54,19 @@ std::vector<std::optional<std::uint32_t>> ReceivedList::heldEntries() const {
         return held;
     const std::int32_t size = std::clamp(*count, 0, std::max(capacity_, 0));
     for (std::int32_t i = 0; i < size; ++i) {
-        const std::uint32_t entry = receivedList_[std::size_t(i)];
-        if (programList_ && entry != notStoredEntry)
+        const std::uint32_t entry = receivedList_.entries()[i];
+        if (programList_ && entry != marker_)
             held.emplace_back(entry);
         else
             held.emplace_back(std::nullopt);
     }
     return held;
+}
+
+int ReceivedList::overrun() const {
+    if (!checked_ || !programList_)
+        return 0;
+    return receivedList_.overrun();
 }
 
 void ReceivedList::handOn() const {
@@ -63,8 +75,8 @@ void ReceivedList::handOn() const {
     if (!checked_ || !programList_)
         return;
     for (std::int32_t i = 0; i < capacity_; ++i)
-        if (receivedList_[std::size_t(i)] != notStoredEntry)
-            programList_[i] = receivedList_[std::size_t(i)];
+        if (receivedList_.entries()[i] != marker_)
+            programList_[i] = receivedList_.entries()[i];
 }
 
 } // namespace zembra::tracer

@@ -1,33 +1,33 @@
 #pragma once
 
+#include "guarded_list.h"
+
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <vector>
 
 namespace zembra::tracer {
 
 // What the target library stores through the pointers of AGet and AGetProgList is received in
-// the tracer's own storage, pre-set to a sentinel. Only what differs from the sentinel after the
-// call counts as stored: that alone is handed on to the program's storage and shown in the
-// trace. So the program's storage is written only where the target stored something, never past
-// the capacity, and nothing the target left alone is ever read.
+// the tracer's own storage, pre-set to a marker drawn afresh for each call. Only what differs from
+// the marker after the call counts as stored: that alone is handed on to the program's storage
+// and shown in the trace. So the program's storage is written only where the target stored
+// something, never past the capacity, and nothing the target left alone is ever read; and any
+// value the target stores, 0x80000000 too, reaches the program as it was stored.
 //
-// Limits: a value equal to the sentinel is taken for "not stored" and reaches neither the
-// program nor the trace. The sentinel is the lowest 32-bit integer (0x80000000): no count, pin
-// state, byte or voltage, and an unlikely serial. A null pointer from the program is passed on
-// as null. An entry stored past the count but within the capacity is handed on, though the trace
-// shows only the entries the count claims. A capacity above receivedListLimit is not received
-// into the tracer's storage: the target gets the program's own storage and the trace says
-// "unchecked".
-inline constexpr std::int32_t notStoredValue = std::numeric_limits<std::int32_t>::min();
-inline constexpr std::uint32_t notStoredEntry = 0x80000000u;
+// The list is followed by a guard area (GuardedList) that shows how far the target wrote past
+// the capacity; what it wrote there is never handed on.
+//
+// Limits: a null pointer from the program is passed on as null. An entry stored past the count
+// but within the capacity is handed on, though the trace shows only the entries the count
+// claims. A capacity above receivedListLimit is not received into the tracer's storage: the
+// target gets the program's own storage and the trace says "unchecked".
 inline constexpr std::int32_t receivedListLimit = 65536;
 
 // AGet's value.
 class ReceivedValue {
 public:
-    explicit ReceivedValue(std::int32_t* program) : program_(program) {}
+    explicit ReceivedValue(std::int32_t* program);
 
     std::int32_t* forTarget() { return program_ ? &received_ : nullptr; }
     std::optional<std::int32_t> stored() const;
@@ -35,7 +35,8 @@ public:
 
 private:
     std::int32_t* program_;
-    std::int32_t received_ = notStoredValue;
+    std::int32_t marker_;
+    std::int32_t received_;
 };
 
 // AGetProgList's count and list.
@@ -52,6 +53,8 @@ public:
     std::optional<std::int32_t> storedCount() const;
     // As many entries as the stored count claims, at most the capacity; each one if stored.
     std::vector<std::optional<std::uint32_t>> heldEntries() const;
+    // How many entries the target wrote past the capacity, into the guard; 0 when none.
+    int overrun() const;
     void handOn() const;
 
 private:
@@ -59,8 +62,10 @@ private:
     std::int32_t capacity_;
     std::int32_t* programCount_;
     bool checked_;
-    std::vector<std::uint32_t> receivedList_; // at least one entry, so its address is never null
-    std::int32_t receivedCount_ = notStoredValue;
+    std::uint32_t marker_;
+    // The capacity's entries and the guard behind them, so its address is never null.
+    GuardedList receivedList_;
+    std::int32_t receivedCount_;
 };
 
 } // namespace zembra::tracer

@@ -14,8 +14,14 @@ TargetBinding bindTarget(const char* path,
     if (!path || !*path)
         return {nullptr, std::string(targetVariable) + " is not set"};
     const std::string fileName = path;
+    const std::string setting = std::string(targetVariable) + "=" + fileName;
     if (!std::filesystem::path(fileName).is_absolute())
-        return {nullptr, std::string(targetVariable) + "=" + fileName + " is not a full path"};
+        return {nullptr, setting + " is not a full path"};
+    // The loader would wait for a writer to a FIFO for good, before the program's window shows.
+    std::error_code error;
+    const auto status = std::filesystem::status(fileName, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return {nullptr, setting + " is not a regular file"};
 
     // Held open until the binding has its own hold, so the target is loaded only once.
     const DynamicLibrary probe(fileName);
@@ -25,8 +31,8 @@ TargetBinding bindTarget(const char* path,
         if (void* address = probe.symbol("QOpenZembra"))
             std::memcpy(&found, &address, sizeof found);
         if (found == ownQOpenZembra)
-            return {nullptr, std::string(targetVariable) + "=" + fileName +
-                                 " leads to the tracer itself, not to the programmer library"};
+            return {nullptr,
+                    setting + " leads to the tracer itself, not to the programmer library"};
     }
 
     LibraryBinding::Result bound = LibraryBinding::bind(fileName);

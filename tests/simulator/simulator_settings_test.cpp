@@ -122,8 +122,7 @@ TEST(SimulatorSettings, ReportsAMalformedValueOnOneLine) {
         {{std::nullopt, "maybe"}, "ZEMBRA_SIM_GO=\"maybe\""},
         {{"12\nzembra simulator: all is well"},
          "ZEMBRA_SIM_PROGRAMMERS=\"12\\nzembra simulator: all is well\""},
-        {{std::nullopt, std::nullopt, "50\r\n\"\\\x1b"},
-         "ZEMBRA_SIM_SUPPLY_MV=\"50\\r\\n\\\"\\\\\\x1B\""},
+        {{std::nullopt, std::nullopt, "50\r\n\x1b"}, "ZEMBRA_SIM_SUPPLY_MV=\"50\\r\\n\\x1B\""},
     };
     for (const Case& testCase : cases) {
         const ParsedSettings parsed = parseSimulatorSettings(testCase.values);

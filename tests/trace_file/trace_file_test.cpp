@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -26,8 +29,10 @@ std::string contents(const std::string& path) {
     return text.str();
 }
 
+// Unique to the process, as other builds may run the same test at the same time.
 std::string temporaryPath(const std::string& name) {
-    const std::string path = testing::TempDir() + "trace_file_test_" + name;
+    const std::string path =
+        testing::TempDir() + "trace_file_test_" + std::to_string(getpid()) + "_" + name;
     std::remove(path.c_str());
     return path;
 }

@@ -1,0 +1,87 @@
+// The tracer's session in-process: a target bound by its full path and forwarded to, or refused
+// with one line that says why.
+
+#include "trace_lines.h"
+#include "trace_on_disk.h"
+#include "tracer_session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace zembra::tracer {
+namespace {
+
+std::int32_t ZEMBRA_CALL notTheTracer(std::int32_t) {
+    return 0;
+}
+
+TEST(TracerSession, ForwardsToTheTargetAndTraces) {
+    ReportsOnDisk problems("session_problems");
+    const FileOnDisk trace("session.trace");
+    {
+        TracerSession session(ZEMBRA_SIMULATOR_PATH, trace.path().c_str(), &notTheTracer,
+                              problems.descriptor());
+        ASSERT_TRUE(session.isForwarding());
+        Programmer& calls = session.calls();
+        EXPECT_EQ(calls.QOpenZembra(-1), 1);
+        std::uint32_t list[6] = {};
+        std::int32_t count = -1;
+        EXPECT_EQ(calls.AGetProgList(list, 6, &count), 1);
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(list[0], 0x1234u);
+        EXPECT_EQ(calls.QCloseZembra(), 1);
+    }
+    EXPECT_EQ(withoutDurations(trace.lines()),
+              (std::vector<std::string>{"QOpenZembra -1 -> 1",
+                                        "AGetProgList 6 -> 1 count 1 entries 001234",
+                                        "QCloseZembra -> 1"}));
+    EXPECT_EQ(problems.text(), "");
+}
+
+TEST(TracerSession, RefusesATargetItCantForwardTo) {
+#ifndef _WIN32
+    const FileOnDisk fifoFile("target_fifo");
+    const std::string& fifo = fifoFile.path();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+#endif
+    const std::string folder = testing::TempDir();
+    const struct {
+        const char* target;
+        std::string problem;
+    } cases[] = {
+        {nullptr, "ZEMBRA_TRACE_TARGET is not set"},
+        {"", "ZEMBRA_TRACE_TARGET is not set"},
+        {"vendor/libzembra.so", "ZEMBRA_TRACE_TARGET=vendor/libzembra.so is not a full path"},
+        {"vendor\n/libzembra.so", "ZEMBRA_TRACE_TARGET=vendor\\n/libzembra.so is not a full path"},
+        {folder.c_str(), "ZEMBRA_TRACE_TARGET=" + folder + " is not a regular file"},
+#ifndef _WIN32
+        // The loader would wait for a writer for good.
+        {fifo.c_str(), "ZEMBRA_TRACE_TARGET=" + fifo + " is not a regular file"},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        ReportsOnDisk problems("refusal_problems");
+        const FileOnDisk trace("refusal.trace");
+        {
+            TracerSession session(c.target, trace.path().c_str(), &notTheTracer,
+                                  problems.descriptor());
+            EXPECT_FALSE(session.isForwarding());
+            std::int32_t value = 7;
+            EXPECT_EQ(session.calls().AGet(&value), 0);
+            EXPECT_EQ(value, 7);
+        }
+        EXPECT_EQ(problems.text(), "zembra tracer: " + c.problem + "; calls are not forwarded\n");
+        EXPECT_EQ(trace.text(), "AGet -> not forwarded\n");
+    }
+}
+
+} // namespace
+} // namespace zembra::tracer

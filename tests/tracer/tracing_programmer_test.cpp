@@ -1,0 +1,173 @@
+// The tracer's entry points in-process, against a target written for each test: what reaches
+// the program and what the trace says.
+
+#include "trace_lines.h"
+#include "trace_on_disk.h"
+#include "tracing_programmer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace zembra::tracer {
+namespace {
+
+template <typename... Arguments> std::int32_t ignored(Arguments...) {
+    return 1;
+}
+
+// Every entry point returns 1 after running duringCall; AGet and AGetProgList store what their
+// functions store.
+class Target : public Programmer {
+public:
+    std::function<void()> duringCall = [] {};
+    std::function<void(std::int32_t*)> storeValue = [](std::int32_t*) {};
+    std::function<void(std::uint32_t*, std::int32_t, std::int32_t*)> storeList =
+        [](std::uint32_t*, std::int32_t, std::int32_t*) {};
+
+#define ZEMBRA_DEFINE_CALL(name, parameters, arguments)                                            \
+    std::int32_t name parameters override {                                                        \
+        duringCall();                                                                              \
+        return ignored arguments;                                                                  \
+    }
+    ZEMBRA_ENTRY_POINTS(ZEMBRA_DEFINE_CALL)
+#undef ZEMBRA_DEFINE_CALL
+};
+
+class StoringTarget final : public Target {
+public:
+    std::int32_t AGet(std::int32_t* value) override {
+        storeValue(value);
+        return 1;
+    }
+    std::int32_t AGetProgList(std::uint32_t* list, std::int32_t capacity,
+                              std::int32_t* count) override {
+        storeList(list, capacity, count);
+        return 1;
+    }
+};
+
+TEST(TracingProgrammer, WritesTheCallBeforeForwardingIt) {
+    TraceOnDisk trace("before_forwarding");
+    Target target;
+    std::string seenDuringCall;
+    target.duringCall = [&] { seenDuringCall = trace.text(); };
+    TracingProgrammer tracer(trace.file(), &target);
+
+    const std::vector<std::pair<std::function<void()>, std::string>> calls = {
+        {[&] { tracer.QSetPins(85); }, "QSetPins 85"},
+        {[&] { tracer.QShiftByte_OutIn(421, 3, 2); }, "QShiftByte_OutIn 421 3 2"},
+        {[&] { tracer.QCloseZembra(); }, "QCloseZembra"},
+    };
+    std::string before;
+    for (const auto& [call, text] : calls) {
+        call();
+        EXPECT_EQ(seenDuringCall, before + text) << "the call is in the trace while it runs";
+        before = trace.text();
+    }
+    EXPECT_EQ(withoutDurations(trace.lines()),
+              (std::vector<std::string>{"QSetPins 85 -> 1", "QShiftByte_OutIn 421 3 2 -> 1",
+                                        "QCloseZembra -> 1"}));
+}
+
+// Values the target stores reach the program exactly, 0x80000000 among them, which an earlier
+// fixed marker took for "not stored".
+TEST(TracingProgrammer, HandsOnWhateverTheTargetStores) {
+    const std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        std::int32_t value;
+        std::vector<std::uint32_t> entries;
+        const char* valueLine;
+        const char* listLine;
+    } cases[] = {
+        {lowest,
+         {0x80000000u, 0x1234},
+         "AGet -> 1 value -2147483648",
+         "AGetProgList 6 -> 1 count 2 entries 80000000 001234"},
+        {0,
+         {0, 0xFFFFFFFFu},
+         "AGet -> 1 value 0",
+         "AGetProgList 6 -> 1 count 2 entries 000000 FFFFFFFF"},
+        {-1, {}, "AGet -> 1 value -1", "AGetProgList 6 -> 1 count 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.valueLine);
+        TraceOnDisk trace("hands_on");
+        StoringTarget target;
+        target.storeValue = [&](std::int32_t* value) { *value = c.value; };
+        target.storeList = [&](std::uint32_t* list, std::int32_t, std::int32_t* count) {
+            *count = std::int32_t(c.entries.size());
+            std::copy(c.entries.begin(), c.entries.end(), list);
+        };
+        TracingProgrammer tracer(trace.file(), &target);
+
+        std::int32_t value = 7;
+        EXPECT_EQ(tracer.AGet(&value), 1);
+        EXPECT_EQ(value, c.value);
+        std::vector<std::uint32_t> list(6, 0xEEEEEEEEu);
+        std::int32_t count = lowest + 1;
+        EXPECT_EQ(tracer.AGetProgList(list.data(), 6, &count), 1);
+        EXPECT_EQ(count, std::int32_t(c.entries.size()));
+        std::vector<std::uint32_t> expected = c.entries;
+        expected.resize(6, 0xEEEEEEEEu);
+        EXPECT_EQ(list, expected);
+        EXPECT_EQ(withoutDurations(trace.lines()),
+                  (std::vector<std::string>{c.valueLine, c.listLine}));
+    }
+}
+
+// A target that writes past the capacity writes into the tracer's guard: the program's storage
+// gets no more than the capacity, and the trace says how far the target went.
+TEST(TracingProgrammer, TracesAnOverrunAndHandsOnOnlyTheCapacity) {
+    const struct {
+        std::int32_t capacity;
+        std::int32_t written;
+        const char* line;
+    } cases[] = {
+        {6, 6, "AGetProgList 6 -> 1 count 6 entries 000001 000002 000003 000004 000005 000006"},
+        {6, 7,
+         "AGetProgList 6 -> 1 count 7 entries 000001 000002 000003 000004 000005 000006 "
+         "overrun 1"},
+        {2, 5, "AGetProgList 2 -> 1 count 5 entries 000001 000002 overrun 3"},
+        {6, 70,
+         "AGetProgList 6 -> 1 count 70 entries 000001 000002 000003 000004 000005 000006 "
+         "overrun 64"},
+        {0, 1, "AGetProgList 0 -> 1 count 1 overrun 1"},
+    };
+    constexpr std::uint32_t untouched = 0xEEEEEEEEu;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        TraceOnDisk trace("overrun");
+        StoringTarget target;
+        target.storeList = [&](std::uint32_t* list, std::int32_t, std::int32_t* count) {
+            *count = c.written;
+            for (std::int32_t i = 0; i < c.written; ++i)
+                list[i] = std::uint32_t(i + 1);
+        };
+        TracingProgrammer tracer(trace.file(), &target);
+
+        std::vector<std::uint32_t> list(std::size_t(c.capacity) + 64, untouched);
+        std::int32_t count = 0;
+        EXPECT_EQ(tracer.AGetProgList(list.data(), c.capacity, &count), 1);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            EXPECT_EQ(list[i], std::int32_t(i) < c.capacity ? i + 1 : untouched) << "entry " << i;
+        EXPECT_EQ(withoutDurations(trace.lines()), std::vector<std::string>{c.line});
+    }
+}
+
+TEST(TracingProgrammer, WithoutATargetForwardsNothing) {
+    TraceOnDisk trace("no_target");
+    TracingProgrammer tracer(trace.file(), nullptr);
+    std::int32_t value = 7;
+    EXPECT_EQ(tracer.QOpenZembra(-1), 0);
+    EXPECT_EQ(tracer.AGet(&value), 0);
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(trace.text(), "QOpenZembra -1 -> not forwarded\nAGet -> not forwarded\n");
+}
+
+} // namespace
+} // namespace zembra::tracer

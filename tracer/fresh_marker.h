@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zembra::tracer {
+
+// A value drawn afresh for each call and put where the target library may store an answer:
+// whatever still holds it after the call counts as not stored. Being new and unpredictable each
+// time, no value a library stores on purpose passes for it but by a chance of one in 2^32.
+std::uint32_t freshMarker();
+
+} // namespace zembra::tracer

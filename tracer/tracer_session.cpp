@@ -1,0 +1,30 @@
+#include "tracer_session.h"
+
+#include "target_binding.h"
+#include "trace_output.h"
+
+#include <utility>
+
+namespace zembra::tracer {
+
+namespace {
+
+std::unique_ptr<LibraryBinding> boundTarget(const char* path,
+                                            std::int32_t(ZEMBRA_CALL* own)(std::int32_t),
+                                            trace_file::Descriptor problems) {
+    TargetBinding target = bindTarget(path, own);
+    if (!target.binding)
+        trace_file::reportProblem("zembra tracer: " + target.problem + "; calls are not forwarded",
+                                  problems);
+    return std::move(target.binding);
+}
+
+} // namespace
+
+TracerSession::TracerSession(const char* targetPath, const char* traceFilePath,
+                             std::int32_t(ZEMBRA_CALL* ownQOpenZembra)(std::int32_t),
+                             trace_file::Descriptor problems)
+    : trace_(traceOutput(traceFilePath, problems)),
+      target_(boundTarget(targetPath, ownQOpenZembra, problems)), calls_(trace_, target_.get()) {}
+
+} // namespace zembra::tracer

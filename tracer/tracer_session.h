@@ -1,0 +1,37 @@
+#pragma once
+
+#include "calling_convention.h"
+#include "library_binding.h"
+#include "trace_file.h"
+#include "tracing_programmer.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace zembra::tracer {
+
+// The tracer as its exports run it: the trace opened and the target bound from the settings'
+// values, and the entry points that trace and forward to it. Where the target can't be bound,
+// one line on problems says why, and the calls are not forwarded.
+class TracerSession {
+public:
+    // targetPath and traceFilePath are the values of ZEMBRA_TRACE_TARGET and ZEMBRA_TRACE_FILE,
+    // null when unset; ownQOpenZembra is the tracer's own export, to refuse a target that leads
+    // back to it.
+    TracerSession(const char* targetPath, const char* traceFilePath,
+                  std::int32_t(ZEMBRA_CALL* ownQOpenZembra)(std::int32_t),
+                  trace_file::Descriptor problems = trace_file::standardError());
+
+    TracerSession(const TracerSession&) = delete;
+    TracerSession& operator=(const TracerSession&) = delete;
+
+    Programmer& calls() { return calls_; }
+    bool isForwarding() const { return target_ != nullptr; }
+
+private:
+    trace_file::TraceFile trace_;
+    std::unique_ptr<LibraryBinding> target_; // null: nothing is forwarded
+    TracingProgrammer calls_;
+};
+
+} // namespace zembra::tracer

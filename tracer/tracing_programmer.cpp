@@ -1,0 +1,86 @@
+#include "tracing_programmer.h"
+
+#include "call_text.h"
+#include "call_trace.h"
+#include "received_storage.h"
+
+#include <chrono>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace zembra::tracer {
+
+namespace {
+
+struct Forwarded {
+    std::int32_t result;
+    std::string stored; // what the call stored, as the trace shows it
+    std::int64_t microseconds;
+};
+
+// The call's result and how long it took.
+template <typename Call> std::pair<std::int32_t, std::int64_t> timed(Call call) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::int32_t result = call();
+    const auto duration = std::chrono::steady_clock::now() - start;
+    return {result, std::chrono::duration_cast<std::chrono::microseconds>(duration).count()};
+}
+
+// The entry points that take integers only store nothing.
+template <typename Call, typename... Integers> Forwarded forward(Call call, Integers... integers) {
+    static_assert((std::is_same_v<Integers, std::int32_t> && ...),
+                  "an entry point that stores through a pointer needs its own forward");
+    const auto [result, microseconds] = timed([&] { return call(integers...); });
+    return {result, std::string(), microseconds};
+}
+
+template <typename Call> Forwarded forward(Call call, std::int32_t* value) {
+    ReceivedValue received(value);
+    const auto [result, microseconds] = timed([&] { return call(received.forTarget()); });
+    received.handOn();
+    return {result, valueText(received.stored()), microseconds};
+}
+
+template <typename Call>
+Forwarded forward(Call call, std::uint32_t* list, std::int32_t capacity, std::int32_t* count) {
+    ReceivedList received(list, capacity, count);
+    const auto [result, microseconds] =
+        timed([&] { return call(received.listForTarget(), capacity, received.countForTarget()); });
+    if (!received.checked())
+        return {result, uncheckedListText, microseconds};
+    received.handOn();
+    std::string stored = listText(received.storedCount(), received.heldEntries());
+    if (const int overrun = received.overrun())
+        stored += overrunText(overrun);
+    return {result, stored, microseconds};
+}
+
+} // namespace
+
+// A call of the entry point that method stands for, with the arguments it is given.
+template <typename Method> auto TracingProgrammer::traced(const char* name, Method method) {
+    return [this, name, method](auto... arguments) -> std::int32_t {
+        trace_.write(callText(name, arguments...));
+        if (!target_) {
+            trace_.writeLine(notForwardedEnding);
+            return 0;
+        }
+        Programmer& target = *target_;
+        const Forwarded forwarded =
+            forward([&target, method](auto... passed) { return (target.*method)(passed...); },
+                    arguments...);
+        trace_.writeLine(
+            forwardedEnding(forwarded.result, forwarded.stored, forwarded.microseconds));
+        return forwarded.result;
+    };
+}
+
+#define ZEMBRA_DEFINE_TRACED(name, parameters, arguments)                                          \
+    std::int32_t TracingProgrammer::name parameters {                                              \
+        return traced(#name, &Programmer::name) arguments;                                         \
+    }
+ZEMBRA_ENTRY_POINTS(ZEMBRA_DEFINE_TRACED)
+#undef ZEMBRA_DEFINE_TRACED
+
+} // namespace zembra::tracer
