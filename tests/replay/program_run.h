@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What a program run in a child process did.
+struct ProgramRun {
+    int status = -1; // the exit status; -1 when it did not exit normally
+    std::string output;
+    std::string errors;
+};
+
+// Runs program with the arguments, standard input read from the file at inputPath when given,
+// and the environment of this process with each variable given set (an empty value removes
+// it), and waits for it to end.
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::map<std::string, std::string>& environment,
+                      const std::optional<std::string>& inputPath = std::nullopt);
+
+// The path made full as this platform writes full paths (with its drive on Windows).
+std::string fullPath(const std::string& path);
+
+// A path for a file of the test's own in the temporary folder, removed if it is there.
+std::string temporaryPath(const std::string& name);
+
+// The whole of a file, empty when there is none.
+std::string fileText(const std::string& path);
+void writeFile(const std::string& path, const std::string& text);

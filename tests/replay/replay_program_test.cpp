@@ -1,0 +1,208 @@
+// The real zembra_replay against the real simulator, the tracer and the faulting library: a
+// session recorded through the tracer replayed and checked, bad input refused before any call,
+// and a call that faults reported with its line.
+
+#include "program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string replayProgram = ZEMBRA_REPLAY_PATH;
+
+// A session as a person might click it, as the simulator's trace writes its calls.
+const std::vector<std::string> handSession = {
+    "QOpenZembra -1",
+    "QCheckSupplyVoltage",
+    "AGet",
+    "AGet",
+    "AGetProgList 6",
+    "AGetProgList 1",
+    "AGetProgList 0",
+    "AGetProgList 65536",
+    "QSetPins 86",
+    "QGetPins",
+    "AGet",
+    "QShiftByte 165 3",
+    "QShiftByte_OutIn 165 1 -1",
+    "AGet",
+    "QCheckGoButton",
+    "AGet",
+    "QSetActiveLED -1",
+    "QPoweronVdd 10000",
+    "QPoweroffVdd",
+    "QCloseZembra",
+};
+
+// The lines of a text, without CR.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The lines of a trace with each line's time ("12us") made "Tus".
+std::vector<std::string> untimedLines(const std::string& text) {
+    std::vector<std::string> lines = linesOf(text);
+    for (std::string& line : lines)
+        line = std::regex_replace(line, std::regex(" [0-9]+us$"), " Tus");
+    return lines;
+}
+
+std::string textOf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// The simulator as the session found it, tracing to simulatorTrace; nothing else of ours set,
+// so the program binds by its own rules: the library beside it.
+std::map<std::string, std::string> simulatorEnvironment(const std::string& simulatorTrace) {
+    return {
+        {"ZEMBRA_SIM_PROGRAMMERS", "001234,ABCDEF"},
+        {"ZEMBRA_SIM_SUPPLY_MV", "3300"},
+        {"ZEMBRA_SIM_GO", "1"},
+        {"ZEMBRA_SIM_TRACE", simulatorTrace},
+        {"ZEMBRA_TRACE_TARGET", ""},
+        {"ZEMBRA_TRACE_FILE", ""},
+        {"ZEMBRA_FAULT_OVERRUN", ""},
+        {"LD_LIBRARY_PATH", ""},
+    };
+}
+
+// The hand session recorded by the tracer in front of the simulator.
+std::string recordedSession() {
+    const std::string session = temporaryPath("hand.simtrace");
+    writeFile(session, "# clicked by hand\n\n" + textOf(handSession));
+    const std::string recording = temporaryPath("hand.trace");
+    auto environment = simulatorEnvironment("");
+    environment["ZEMBRA_TRACE_TARGET"] = fullPath(ZEMBRA_SIMULATOR_PATH);
+    environment["ZEMBRA_TRACE_FILE"] = recording;
+    const ProgramRun run =
+        runProgram(replayProgram, {"--library", ZEMBRA_TRACER_PATH, session}, environment);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(linesOf(fileText(recording)).size(), handSession.size());
+    return recording;
+}
+
+TEST(ReplayProgram, ReplaysARecordedTraceMakingTheSameCalls) {
+    const std::string recording = recordedSession();
+    const std::string simulatorTrace = temporaryPath("replayed.simtrace");
+    const ProgramRun run =
+        runProgram(replayProgram, {recording}, simulatorEnvironment(simulatorTrace));
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(linesOf(run.errors), std::vector<std::string>{});
+    EXPECT_EQ(linesOf(fileText(simulatorTrace)), handSession);
+    // The same simulator answers the same: the replay's lines are the recording's.
+    EXPECT_EQ(untimedLines(run.output), untimedLines(fileText(recording)));
+}
+
+TEST(ReplayProgram, CheckPassesAgainstTheSimulatorAndFailsWhereAnAnswerChanged) {
+    const std::string recording = recordedSession();
+    const ProgramRun passed =
+        runProgram(replayProgram, {"--check", recording}, simulatorEnvironment(""));
+    EXPECT_EQ(passed.status, 0) << passed.errors;
+    EXPECT_EQ(linesOf(passed.errors), std::vector<std::string>{});
+
+    // The board now reads 3.301 V: line 3 of the recording is AGet after QCheckSupplyVoltage.
+    std::vector<std::string> lines = linesOf(fileText(recording));
+    ASSERT_EQ(untimedLines(lines[2]), std::vector<std::string>{"AGet -> 1 value 3300 Tus"});
+    lines[2] = "AGet -> 1 value 3301 7us";
+    const std::string changed = temporaryPath("changed.trace");
+    writeFile(changed, textOf(lines));
+    // Read from standard input this time.
+    const ProgramRun failed =
+        runProgram(replayProgram, {"--check", "-"}, simulatorEnvironment(""), changed);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(linesOf(failed.errors),
+              std::vector<std::string>{"3: expected value 3301 got value 3300"});
+    EXPECT_EQ(linesOf(failed.output).size(), handSession.size());
+}
+
+TEST(ReplayProgram, BadLinesAreReportedAndNothingIsCalled) {
+    const struct {
+        std::string line;
+        std::string problem;
+    } cases[] = {
+        {"QSetPin 85", "\"QSetPin\" is not an entry point of the programmer library"},
+        {"QShiftByte 165", "QShiftByte takes 2 arguments, not 1"},
+        {"QSetPins 0x56", "argument 1 of QSetPins, \"0x56\", is not a decimal integer"},
+        {"QSetPins 4294967295",
+         "argument 1 of QSetPins, \"4294967295\", does not fit a signed 32-bit integer"},
+        {"AGetProgList -1", "the capacity -1 is below 0"},
+        {"AGetProgList 65537", "the capacity 65537 is above 65536"},
+    };
+    for (const auto& c : cases) {
+        const std::string input = temporaryPath("bad.trace");
+        writeFile(input, "QOpenZembra -1\n" + c.line + "\nQCloseZembra\n");
+        const std::string simulatorTrace = temporaryPath("bad.simtrace");
+        const ProgramRun run =
+            runProgram(replayProgram, {input}, simulatorEnvironment(simulatorTrace));
+        EXPECT_EQ(run.status, 2) << c.line;
+        EXPECT_EQ(linesOf(run.errors), std::vector<std::string>{input + ":2: " + c.problem})
+            << c.line;
+        EXPECT_EQ(run.output, "") << c.line;
+        EXPECT_EQ(fileText(simulatorTrace), "") << c.line;
+    }
+}
+
+TEST(ReplayProgram, AnUnreadableInputOrALibraryNotBoundGivesOneLine) {
+    const std::string input = temporaryPath("good.trace");
+    writeFile(input, "QOpenZembra -1\n");
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"no such input", {temporaryPath("missing.trace")}},
+        {"no such library", {"--library", temporaryPath("missing_library"), input}},
+        {"an incomplete library", {"--library", ZEMBRA_BROKEN_SIMULATOR_PATH, input}},
+    };
+    for (const auto& c : cases) {
+        const std::string simulatorTrace = temporaryPath("unread.simtrace");
+        const ProgramRun run =
+            runProgram(replayProgram, c.arguments, simulatorEnvironment(simulatorTrace));
+        EXPECT_EQ(run.status, 2) << c.what;
+        EXPECT_EQ(linesOf(run.errors).size(), 1u) << c.what << ": " << run.errors;
+        EXPECT_EQ(run.output, "") << c.what;
+        EXPECT_EQ(fileText(simulatorTrace), "") << c.what;
+    }
+}
+
+// The faulting library: each case's session makes one good call, then the one that misbehaves,
+// then one that must not be made.
+TEST(ReplayProgram, ACallThatMisbehavesIsReportedWithItsLine) {
+    const struct {
+        std::string call;
+        int status;
+        std::string problem;
+    } cases[] = {
+        {"AGetProgList 6", 3,
+         ":2: AGetProgList: wrote 1 entries past the capacity of 6 (in the call AGetProgList 6)"},
+        {"QCheckGoButton", 7, ":2: QCheckGoButton: the library ended the process during the call"},
+    };
+    for (const auto& c : cases) {
+        const std::string input = temporaryPath("faulting.trace");
+        writeFile(input, "QOpenZembra -1\n" + c.call + "\nAGet\n");
+        const ProgramRun run = runProgram(replayProgram, {"--library", ZEMBRA_FAULTING_PATH, input},
+                                          simulatorEnvironment(""));
+        EXPECT_EQ(run.status, c.status) << c.call;
+        EXPECT_EQ(untimedLines(run.output), std::vector<std::string>{"QOpenZembra -1 -> 1 Tus"})
+            << c.call;
+        // The binding may add a line of its own for a call that ended the process.
+        EXPECT_EQ(linesOf(run.errors).at(0), input + c.problem) << run.errors;
+    }
+}
+
+} // namespace
