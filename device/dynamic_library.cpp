@@ -4,10 +4,6 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdlib>
 #endif
 
 namespace zembra {
@@ -99,38 +95,12 @@ void* openLibrary(const char* fileName, int flags) {
     return dlopen(fileName, flags);
 }
 
-// The loader reads an empty or relative entry of LD_LIBRARY_PATH against the working directory,
-// as in the common slip "LD_LIBRARY_PATH=:/opt/lib". Returns where such an entry would find a
-// bare name before any full entry does, or nothing.
-std::string foundRelativeToWorkingDirectory(const std::string& fileName) {
-    const char* searchPath = std::getenv("LD_LIBRARY_PATH");
-    if (!searchPath || !*searchPath || fileName.find('/') != std::string::npos)
-        return {};
-    const std::string entries = searchPath;
-    std::size_t start = 0;
-    while (start <= entries.size()) {
-        const std::size_t end = std::min(entries.find_first_of(":;", start), entries.size());
-        const std::string entry = entries.substr(start, end - start);
-        const std::string candidate = (entry.empty() ? "." : entry) + "/" + fileName;
-        if (access(candidate.c_str(), F_OK) == 0)
-            return entry.empty() || entry.front() != '/' ? candidate : std::string();
-        start = end + 1;
-    }
-    return {};
-}
-
 } // namespace
 
 DynamicLibrary::DynamicLibrary(const std::string& fileName) {
-    // A bare name is found through LD_LIBRARY_PATH, the program's RUNPATH ($ORIGIN) and the
-    // system folders; dlopen never looks in the working directory by itself, unless told to by
-    // LD_LIBRARY_PATH, which is refused.
-    const std::string relative = foundRelativeToWorkingDirectory(fileName);
-    if (!relative.empty()) {
-        error_ = "not loaded from the working directory (" + relative +
-                 "), which an empty or relative entry of LD_LIBRARY_PATH points to";
-        return;
-    }
+    // A path is loaded as it is; a bare name is found through LD_LIBRARY_PATH, the program's
+    // RUNPATH ($ORIGIN) and the system folders. The programmer library is always given by its full
+    // path (see library_choice.h).
     handle_ = openLibrary(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* reason = dlerror();

@@ -7,9 +7,10 @@ namespace zembra {
 // A shared library opened by the platform's loader, closed when the object goes away.
 class DynamicLibrary {
 public:
-    // Opens the library. A bare file name is looked up where the platform looks for a program's
-    // own libraries (beside the program, then the system folders), never in the current working
-    // directory. On failure, isOpen() is false and error() holds the loader's reason.
+    // Opens the library. A path is taken as it is. A bare file name is looked up where the
+    // platform looks for a program's own libraries: on Windows only beside the program and in the
+    // system folders; on Linux as the loader searches (LD_LIBRARY_PATH first). On failure,
+    // isOpen() is false and error() holds the loader's reason.
     explicit DynamicLibrary(const std::string& fileName);
     ~DynamicLibrary();
 

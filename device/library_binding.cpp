@@ -2,6 +2,11 @@
 
 #include "library_call_guard.h"
 
+#ifndef _WIN32
+#include "library_choice.h"
+#endif
+
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -15,12 +20,37 @@ template <typename Pointer> void assign(Pointer& pointer, void* address) {
     std::memcpy(&pointer, &address, sizeof(pointer));
 }
 
+#ifndef _WIN32
+// The one line for a bare name that no candidate holds.
+std::string notFound(const std::string& fileName, const LibraryChoice& choice) {
+    std::string folders;
+    for (const std::string& folder : choice.searched)
+        folders += (folders.empty() ? "" : ", ") + folder;
+    std::string line = "cannot load the programmer library " + fileName + ": " + fileName +
+                       ": cannot open shared object file: no such file in " +
+                       (folders.empty() ? "any folder" : folders);
+    if (choice.skippedEntries)
+        line += "; empty and relative entries of LD_LIBRARY_PATH are never searched, so a library "
+                "is not loaded from the working directory";
+    return line;
+}
+#endif
+
 } // namespace
 
 LibraryBinding::LibraryBinding(std::unique_ptr<DynamicLibrary> library, CallGuarding guarding)
     : library_(std::move(library)), guarded_(guarding == CallGuarding::guarded) {}
 
 LibraryBinding::Result LibraryBinding::bind(const std::string& fileName, CallGuarding guarding) {
+#ifndef _WIN32
+    if (fileName.find('/') == std::string::npos) {
+        const LibraryChoice choice =
+            chooseLibrary(fileName, std::getenv("LD_LIBRARY_PATH"), programFolder());
+        if (choice.path.empty())
+            return {nullptr, notFound(fileName, choice)};
+        return bind(choice.path, guarding);
+    }
+#endif
     auto library = std::make_unique<DynamicLibrary>(fileName);
     if (!library->isOpen())
         return {nullptr,
@@ -41,7 +71,7 @@ LibraryBinding::Result LibraryBinding::bind(const std::string& fileName, CallGua
                 "the programmer library " + fileName + " lacks the entry points: " + missing};
     if (guarding == CallGuarding::guarded)
         installLibraryCallGuard();
-    return {std::move(binding), std::string()};
+    return {std::move(binding), std::string(), fileName};
 }
 
 #define ZEMBRA_FORWARD(name, parameters, arguments)                                                \

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace zembra {
 
@@ -30,6 +31,9 @@ public:
 
     // Loads the library and binds every entry point. Fails, with one line that names the library
     // and the loader's reason or every missing entry point, when any of them can't be bound.
+    // On Linux a bare file name is looked for as chooseLibrary() says (the full entries of
+    // LD_LIBRARY_PATH, then the program's folder), and the file found is loaded by its full path;
+    // on Windows it is looked for in the program's folder and the system folders only.
     static Result bind(const std::string& fileName = programmerLibraryName,
                        CallGuarding guarding = CallGuarding::guarded);
 
@@ -53,8 +57,13 @@ private:
 };
 
 struct LibraryBinding::Result {
+    Result() = default;
+    Result(std::unique_ptr<LibraryBinding> bound, std::string problem, std::string file = {})
+        : binding(std::move(bound)), error(std::move(problem)), path(std::move(file)) {}
+
     std::unique_ptr<LibraryBinding> binding; // null on failure
     std::string error;                       // one line, empty on success
+    std::string path;                        // the file bound, as it was loaded
 };
 
 } // namespace zembra
