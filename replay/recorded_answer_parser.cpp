@@ -50,6 +50,7 @@ public:
     explicit AnswerReader(std::vector<std::string_view> words) : words_(std::move(words)) {}
 
     bool atEnd() const { return next_ == words_.size(); }
+    bool nextIs(std::string_view word) const { return !atEnd() && words_[next_] == word; }
     const std::string& problem() const { return problem_; }
 
     std::optional<std::string_view> word(const char* what) {
@@ -131,6 +132,15 @@ ParsedAnswer parseRecordedAnswer(std::string_view name, std::int32_t capacity,
                         reader.fail("entry " + std::to_string(i + 1) + " " + quoted(*entry) +
                                     " is not hexadecimal of at most 8 digits or none");
                 }
+            }
+            if (reader.problem().empty() && reader.nextIs("overrun")) {
+                reader.keyword("overrun");
+                const auto past = reader.word("the entries past the capacity");
+                const auto value = past ? int32Value(*past) : std::nullopt;
+                if (value && *value > 0)
+                    answer.overrun = *value;
+                else if (past)
+                    reader.fail("the overrun " + quoted(*past) + " is not a count above 0");
             }
         }
     }

@@ -16,10 +16,13 @@ struct CallAnswer {
     // AGetProgList's entries held: as many as the count claims, at most the capacity; each none
     // when not stored.
     std::vector<std::optional<std::uint32_t>> entries;
+    // How many entries AGetProgList wrote past its capacity, as the tracer records it; 0 for
+    // none. A replay never answers with one: it stops at the overrun instead.
+    int overrun = 0;
 
     bool operator==(const CallAnswer& other) const {
         return result == other.result && value == other.value && count == other.count &&
-               entries == other.entries;
+               entries == other.entries && overrun == other.overrun;
     }
 };
 

@@ -94,7 +94,8 @@ TEST(ReplaySession, CheckReportsEveryDifferenceByLineAndGoesOn) {
                               "# the value changed on this board\n"
                               "AGet -> 0 value none 2us\n"
                               "AGetProgList 6 -> 1 count 2 entries 001234 ABCDEE 5us\n"
-                              "QGetPins -> 0 3us\n",
+                              "QGetPins -> 0 3us\n"
+                              "AGetProgList 1 -> 1 count 2 entries 001234 overrun 4 5us\n",
                               true);
     EXPECT_EQ(run.status, answersDiffered);
     EXPECT_EQ(run.problems, (std::vector<std::string>{
@@ -103,9 +104,11 @@ TEST(ReplaySession, CheckReportsEveryDifferenceByLineAndGoesOn) {
                                 "3: expected value none got value 85",
                                 "4: expected count 2 entries 001234 ABCDEE got count 2 entries "
                                 "001234 ABCDEF",
+                                "6: expected count 2 entries 001234 overrun 4 got count 2 "
+                                "entries 001234",
                             }));
-    EXPECT_EQ(run.out.size(), 4u);
-    EXPECT_EQ(programmer.calls.size(), 4u);
+    EXPECT_EQ(run.out.size(), 5u);
+    EXPECT_EQ(programmer.calls.size(), 5u);
 }
 
 // Faults in one entry point, as the bound library reports a fault inside a call.

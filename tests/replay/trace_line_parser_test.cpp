@@ -112,6 +112,9 @@ TEST(TraceLineParser, ReadsTheRecordedAnswerWhenChecking) {
         {"AGetProgList 6 -> 1 count 0 3us", {1, {}, 0, {}}},
         {"AGetProgList 6 -> 1 count -1 3us", {1, {}, -1, {}}},
         {"AGetProgList 0 -> 1 count 4 3us", {1, {}, 4, {}}},
+        // The tracer's record of a list written past its capacity.
+        {"AGetProgList 1 -> 1 count 1 entries F00000 overrun 3 5us", {1, {}, 1, {0xF00000u}, 3}},
+        {"AGetProgList 0 -> 1 count 0 overrun 1 5us", {1, {}, 0, {}, 1}},
         // The time is not part of the answer, so a line written by hand may leave it out.
         {"AGet -> 1 value 85", {1, 85, {}, {}}},
     };
@@ -144,6 +147,9 @@ TEST(TraceLineParser, NamesWhatIsWrongWithARecordedAnswer) {
          "unexpected \"ABCDEF\" at the end of the answer"},
         {"AGetProgList 6 -> 1 count 1 entries 0012G4 4us",
          "entry 1 \"0012G4\" is not hexadecimal of at most 8 digits or none"},
+        {"AGetProgList 6 -> 1 count 0 overrun 0 4us", "the overrun \"0\" is not a count above 0"},
+        {"AGetProgList 6 -> 1 count 0 overrun 4us",
+         "the answer ends before the entries past the capacity"},
         {"AGetProgList 6 -> 1 count 1 entries 100000000 4us",
          "entry 1 \"100000000\" is not hexadecimal of at most 8 digits or none"},
     };
