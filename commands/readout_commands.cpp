@@ -1,6 +1,10 @@
 #include "readout_commands.h"
 
+#include "guarded_list.h"
+#include "library_fault.h"
 #include "readout_text.h"
+
+#include <string>
 
 namespace zembra::commands {
 
@@ -11,10 +15,14 @@ std::string readReturnedValue(Programmer& programmer) {
 }
 
 std::string readProgrammerList(Programmer& programmer) {
-    std::uint32_t list[programmerListCapacity] = {};
+    GuardedList list(programmerListCapacity);
     std::int32_t count = 0;
-    programmer.AGetProgList(list, programmerListCapacity, &count);
-    return programmerListText(count, list, programmerListCapacity);
+    programmer.AGetProgList(list.entries(), list.capacity(), &count);
+    if (const int past = list.overrun())
+        throw LibraryFault("AGetProgList: wrote " + std::to_string(past) +
+                           (past == 1 ? " entry" : " entries") + " past the capacity of " +
+                           std::to_string(list.capacity()));
+    return programmerListText(count, list.entries(), programmerListCapacity);
 }
 
 } // namespace zembra::commands

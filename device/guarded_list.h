@@ -1,23 +1,28 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace zembra {
 
 // Storage for a list the library fills, followed by a guard area that shows how far the library
 // wrote past the capacity it was given. The guard is filled with a marker drawn afresh for each
-// list, so no value a library stores on purpose can pass for it.
+// list, so no value a library stores on purpose can pass for it. The guard ends where memory that
+// can't be touched at all begins, so a library that writes even further faults at once (and the
+// call guard reports it) instead of overwriting anything of the program's.
 class GuardedList {
 public:
-    // Entries past the capacity that are watched.
+    // The fewest entries past the capacity that are watched.
     static constexpr int guardEntries = 256;
 
     // The entries start at 0.
     explicit GuardedList(int capacity);
+    ~GuardedList();
+    GuardedList(const GuardedList&) = delete;
+    GuardedList& operator=(const GuardedList&) = delete;
 
-    std::uint32_t* entries() { return storage_.data(); }
-    const std::uint32_t* entries() const { return storage_.data(); }
+    std::uint32_t* entries() { return entries_; }
+    const std::uint32_t* entries() const { return entries_; }
     int capacity() const { return capacity_; }
 
     // How many entries were written past the capacity: the distance from the capacity to the last
@@ -26,8 +31,11 @@ public:
 
 private:
     int capacity_;
+    int guard_ = 0;
     std::uint32_t marker_;
-    std::vector<std::uint32_t> storage_;
+    void* mapping_ = nullptr;
+    std::size_t mappingSize_ = 0;
+    std::uint32_t* entries_ = nullptr;
 };
 
 } // namespace zembra

@@ -1,3 +1,4 @@
+#include "library_fault.h"
 #include "readout_commands.h"
 #include "recording_programmer.h"
 
@@ -60,6 +61,31 @@ TEST(ReadProgrammerList, NothingStoredShowsZeroEvenAfterAnEarlierList) {
     countOnly.storeCount = true;
     countOnly.count = 2;
     EXPECT_EQ(readProgrammerList(countOnly), "2, 000000, 000000");
+}
+
+TEST(ReadProgrammerList, WritingPastTheCapacityIsAnErrorSayingHowFar) {
+    const struct {
+        std::int32_t past;
+        const char* message;
+    } cases[] = {
+        {1, "AGetProgList: wrote 1 entry past the capacity of 6"},
+        {7, "AGetProgList: wrote 7 entries past the capacity of 6"},
+        {64, "AGetProgList: wrote 64 entries past the capacity of 6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.past);
+        RecordingProgrammer programmer;
+        programmer.storeCount = true;
+        programmer.count = 6;
+        programmer.entries = {1, 2, 3, 4, 5, 6};
+        programmer.overrunEntries = c.past;
+        try {
+            readProgrammerList(programmer);
+            ADD_FAILURE() << "no error";
+        } catch (const LibraryFault& fault) {
+            EXPECT_STREQ(fault.what(), c.message);
+        }
+    }
 }
 
 } // namespace

@@ -39,10 +39,12 @@ public:
     std::int32_t value = 0;
 
     // What AGetProgList stores: the count (when storeCount is set) and entries, at most
-    // min(entries.size(), capacity) of them unless overrunCapacity is set.
+    // min(entries.size(), capacity) of them; then, as a faulty library would, overrunEntries
+    // entries past the capacity.
     bool storeCount = false;
     std::int32_t count = 0;
     std::vector<std::uint32_t> entries;
+    std::int32_t overrunEntries = 0;
 
     // The capacity the last AGetProgList call received.
     std::int32_t lastCapacity = 0;
@@ -79,6 +81,8 @@ public:
             *countTarget = count;
         for (std::size_t i = 0; i < entries.size() && std::int64_t(i) < capacity; ++i)
             list[i] = entries[i];
+        for (std::int32_t i = 0; i < overrunEntries; ++i)
+            list[capacity + i] = 0xBAD000u + static_cast<std::uint32_t>(i);
         return 1;
     }
 
