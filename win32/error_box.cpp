@@ -1,0 +1,30 @@
+#include "error_box.h"
+
+#include "error_guard.h"
+#include "program_title.h"
+#include "wide_text.h"
+
+const std::wstring& programTitle() {
+    static const std::wstring title = [] {
+        std::wstring path(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+            if (length < path.size()) {
+                path.resize(length);
+                break;
+            }
+            path.resize(path.size() * 2);
+        }
+        return toWide(zembra::window::programTitle(toUtf8(path)));
+    }();
+    return title;
+}
+
+void showStopBox(HWND owner, const std::string& text) {
+    MessageBoxW(owner, toWide(text).c_str(), programTitle().c_str(), MB_ICONSTOP | MB_OK);
+}
+
+void runGuarded(HWND owner, const std::function<void()>& handler) {
+    zembra::window::runGuarded(handler,
+                               [owner](const std::string& text) { showStopBox(owner, text); });
+}

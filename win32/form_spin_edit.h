@@ -1,0 +1,22 @@
+#pragma once
+
+#include "spin_range.h"
+
+#include <windows.h>
+
+#include <string>
+
+// A spin edit: a native edit field with an up-down control at its right edge, together filling
+// the place. The window layer's rules decide which typed keys are taken (others are refused with
+// a beep), what a step writes and what leaving the field rewrites. The arrows step by exactly 1:
+// the up-down control's own stepping and repeat are overruled, and holding an arrow repeats on a
+// timer of the spin edit's own, at the layer's delay and interval.
+//
+// The edit field is the control (it takes the focus and holds the text); the up-down control
+// carries the same id.
+HWND createSpinEdit(HWND parent, int id, const RECT& place, const std::string& startText,
+                    const zembra::window::SpinRange& range, HFONT font);
+
+// Whether a notification is the up-down control's own step, which the parent must refuse by
+// returning TRUE.
+bool isUpDownStep(const NMHDR& notification);

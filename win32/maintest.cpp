@@ -1,0 +1,219 @@
+#include "maintest.h"
+
+#include "button_dispatch.h"
+#include "control_table.h"
+#include "error_box.h"
+#include "focus_chain.h"
+#include "form_combo_box.h"
+#include "form_label.h"
+#include "form_panel.h"
+#include "form_spin_edit.h"
+#include "layout_scaling.h"
+#include "resource_ids.h"
+#include "spin_value.h"
+#include "wide_text.h"
+#include "window_facts.h"
+#include "window_font.h"
+
+#include <stdexcept>
+
+namespace window = zembra::window;
+
+namespace {
+
+const wchar_t* const formClass = L"TForm1";
+
+void registerFormClass(HINSTANCE instance, WNDPROC procedure) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(ZEMBRA_PROGRAM_ICON));
+    windowClass.hIconSm =
+        HICON(LoadImageW(instance, MAKEINTRESOURCEW(ZEMBRA_PROGRAM_ICON), IMAGE_ICON,
+                         GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = formClass;
+    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        throw std::runtime_error("cannot register the window class");
+}
+
+RECT toRect(const window::Rect& place) {
+    return {place.left, place.top, place.left + place.width, place.top + place.height};
+}
+
+HWND createButton(HWND parent, int id, const RECT& place, const std::string& caption, HFONT font) {
+    HWND button = CreateWindowExW(0, L"BUTTON", toWide(caption).c_str(),
+                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, place.left,
+                                  place.top, place.right - place.left, place.bottom - place.top,
+                                  parent, HMENU(INT_PTR(id)), nullptr, nullptr);
+    SendMessageW(button, WM_SETFONT, WPARAM(font), FALSE);
+    return button;
+}
+
+std::size_t tableIndex(const std::string& name) {
+    const std::vector<window::Control>& table = window::controls();
+    for (std::size_t index = 0; index < table.size(); ++index)
+        if (table[index].name == name)
+            return index;
+    throw std::out_of_range("no control named " + name);
+}
+
+} // namespace
+
+TForm1::TForm1(HINSTANCE instance, zembra::Programmer& programmer) : programmer_(programmer) {
+    registerFormClass(instance, procedure);
+    const window::WindowFacts& facts = window::mainWindow();
+    font_ = createWindowFont(displayLogicalDpi());
+    // The window keeps its place and outer size; only what is inside scales with the font.
+    window_ =
+        CreateWindowExW(0, formClass, toWide(facts.caption).c_str(),
+                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, facts.outer.left, facts.outer.top,
+                        facts.outer.width, facts.outer.height, nullptr, nullptr, instance, this);
+    if (!window_)
+        throw std::runtime_error("cannot create the window");
+    createControls();
+}
+
+TForm1::~TForm1() {
+    if (window_)
+        DestroyWindow(window_);
+    DeleteObject(font_);
+}
+
+void TForm1::createControls() {
+    const window::WindowFacts& facts = window::mainWindow();
+    const std::vector<window::Control>& table = window::controls();
+    const int zero = zeroHeight(font_);
+    controls_.reserve(table.size());
+    for (const window::Control& entry : table) {
+        HWND parent = entry.parent.empty() ? window_ : control(entry.parent);
+        const int id = int(controls_.size());
+        const RECT place = toRect(window::scaledPlace(entry.place, zero, facts));
+        HWND created = nullptr;
+        switch (entry.kind) {
+        case window::ControlKind::Label:
+            created = createLabel(parent, id, place, entry.text, font_);
+            break;
+        case window::ControlKind::Button:
+            created = createButton(parent, id, place, entry.text, font_);
+            break;
+        case window::ControlKind::Panel:
+            created = createPanel(parent, id, place);
+            break;
+        case window::ControlKind::ComboBox:
+            created = createComboBox(parent, id, place, entry.items, font_);
+            break;
+        case window::ControlKind::SpinEdit:
+            created = createSpinEdit(parent, id, place, entry.text, entry.range.value(), font_);
+            break;
+        }
+        if (!created)
+            throw std::runtime_error("cannot create the control " + entry.name);
+        controls_.push_back(created);
+    }
+
+    const window::Extent extent = window::clientExtent(table, zero, facts);
+    scrolled_.setExtent(window_, {extent.width, extent.height});
+
+    std::vector<HWND> chain;
+    for (const std::string& name : window::focusChain(table))
+        chain.push_back(control(name));
+    keyboard_ = std::make_unique<KeyboardNavigation>(window_, chain);
+    lastFocus_ = control(window::firstFocus(table));
+}
+
+HWND TForm1::control(const std::string& name) const {
+    return controls_.at(tableIndex(name));
+}
+
+void TForm1::show(int showCommand) {
+    ShowWindow(window_, showCommand);
+    UpdateWindow(window_);
+}
+
+bool TForm1::preTranslate(const MSG& message) const {
+    return keyboard_->handle(message);
+}
+
+std::int32_t TForm1::selectionIndex(const std::string& comboBox) const {
+    return comboSelectionIndex(control(comboBox));
+}
+
+std::int32_t TForm1::spinValue(const std::string& spinEdit) const {
+    return window::spinValue(windowText(control(spinEdit)),
+                             window::control(spinEdit).range.value());
+}
+
+void TForm1::click(std::size_t index) {
+    runGuarded(window_, [this, index] {
+        const std::optional<window::LabelUpdate> update =
+            window::clickButton(window::controls().at(index).name, programmer_, *this);
+        if (update)
+            setLabelText(control(update->label), update->text, font_);
+    });
+}
+
+LRESULT CALLBACK TForm1::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(form));
+    }
+    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!form)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        form->window_ = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return form->handleMessage(message, wParam, lParam);
+}
+
+LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND: {
+        const std::size_t index = LOWORD(wParam);
+        if (HIWORD(wParam) == BN_CLICKED && index < controls_.size() &&
+            HWND(lParam) == controls_[index] &&
+            window::controls()[index].kind == window::ControlKind::Button)
+            click(index);
+        return 0;
+    }
+    case WM_NOTIFY:
+        // The spin edit steps by itself; the up-down control's own step is refused.
+        return isUpDownStep(*reinterpret_cast<const NMHDR*>(lParam)) ? TRUE : 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(window_, focus))
+                lastFocus_ = focus;
+        } else if (!HIWORD(wParam) && lastFocus_) {
+            SetFocus(lastFocus_);
+        }
+        return 0;
+    case WM_SETFOCUS:
+        if (lastFocus_)
+            SetFocus(lastFocus_);
+        return 0;
+    case WM_SIZE:
+        scrolled_.onSize(window_);
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (lParam == 0)
+            scrolled_.onScroll(window_, message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+        return 0;
+    case WM_MOUSEWHEEL:
+        scrolled_.onScroll(window_, SB_VERT,
+                           GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(window_, message, wParam, lParam);
+    }
+}

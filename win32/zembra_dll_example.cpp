@@ -1,0 +1,62 @@
+// The tool's start-up on Windows: bind the programmer library before any window exists, then
+// create the window and run the message loop until it is closed.
+
+#include "error_box.h"
+#include "maintest.h"
+#include "start_up.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+namespace {
+
+// The program has no console: the reason is shown in a stop box, and also written to standard
+// error for whoever started it with that redirected.
+int refuseToStart(const std::string& failureLine) {
+    std::fputs(failureLine.c_str(), stderr);
+    std::fflush(stderr);
+    std::string text = failureLine;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    showStopBox(nullptr, text);
+    return zembra::window::startUpFailureStatus;
+}
+
+int runWindow(HINSTANCE instance, zembra::Programmer& programmer, int showCommand) {
+    INITCOMMONCONTROLSEX classes{};
+    classes.dwSize = sizeof(classes);
+    classes.dwICC = ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS;
+    InitCommonControlsEx(&classes);
+
+    TForm1 Form1(instance, programmer);
+    Form1.show(showCommand);
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (Form1.preTranslate(message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return int(message.wParam);
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    zembra::window::StartUp started = zembra::window::startUp();
+    if (!started.binding)
+        return refuseToStart(started.failureLine);
+    try {
+        return runWindow(instance, *started.binding, showCommand);
+    } catch (const std::exception& error) {
+        // Only the window's own making can fail here; every handler is guarded.
+        showStopBox(nullptr, error.what());
+        return 1;
+    }
+}
