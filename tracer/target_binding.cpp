@@ -35,7 +35,9 @@ TargetBinding bindTarget(const char* path,
                     setting + " leads to the tracer itself, not to the programmer library"};
     }
 
-    LibraryBinding::Result bound = LibraryBinding::bind(fileName);
+    // Unguarded: a fault in the target reaches the program as it would without the tracer, for
+    // the program's own guard to report.
+    LibraryBinding::Result bound = LibraryBinding::bind(fileName, CallGuarding::unguarded);
     return {std::move(bound.binding), bound.error};
 }
 

@@ -2,12 +2,14 @@
 // not, and AGetProgList, depending on the capacity it is given, stores a count above the
 // capacity (2), an entry but no count (3), or a count whose second entry it leaves out (4). The
 // other entry points give back results made from their arguments, beyond 0 and 1; QCheckGoButton
-// takes 20 ms.
+// takes 20 ms. Given 99, QSetActiveLED writes to address 16 and QPoweronVdd ends the process with
+// status 3.
 
 #include "calling_convention.h"
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <thread>
 
 #define ZEMBRA_EXPORT extern "C" __attribute__((visibility("default"))) std::int32_t ZEMBRA_CALL
@@ -19,9 +21,14 @@ ZEMBRA_EXPORT QCloseZembra() {
     return 11;
 }
 ZEMBRA_EXPORT QSetActiveLED(std::int32_t led) {
+    static std::int32_t* volatile nowhere = nullptr;
+    if (led == 99)
+        nowhere[4] = led;
     return -led;
 }
 ZEMBRA_EXPORT QPoweronVdd(std::int32_t level) {
+    if (level == 99)
+        std::exit(3);
     return level + 2000;
 }
 ZEMBRA_EXPORT QPoweroffVdd() {

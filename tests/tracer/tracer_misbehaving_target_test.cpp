@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,29 @@ TEST(TracerWithAMisbehavingTarget, HandsOnOnlyWhatWasStored) {
     EXPECT_GE(microseconds, 20000) << lines.back();
     EXPECT_LT(microseconds, 2000000) << lines.back();
     std::remove(trace.c_str());
+}
+
+// A call that faults or ends the process never returns to the tracer: its name and arguments
+// are in the trace all the same.
+TEST(TracerWithAMisbehavingTarget, LeavesTheCallThatNeverReturned) {
+    for (const std::string call : {"QSetActiveLED 99", "QPoweronVdd 99"}) {
+        SCOPED_TRACE(call);
+        const std::string trace = temporaryPath("unfinished_trace");
+        const ChildRun run = runChild(
+            ZEMBRA_PROGRAMMER_CALLS, {ZEMBRA_TRACER_PATH, "QOpenZembra 7", call, "QCloseZembra"},
+            {{"ZEMBRA_TRACE_TARGET", ZEMBRA_MISBEHAVING_PATH}, {"ZEMBRA_TRACE_FILE", trace}});
+        EXPECT_NE(run.exitCode, 0);
+        std::ifstream file(trace, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        const std::string written = text.str();
+        const auto lineEnd = written.find('\n');
+        ASSERT_NE(lineEnd, std::string::npos) << written;
+        EXPECT_EQ(withoutDurations({written.substr(0, lineEnd)}),
+                  std::vector<std::string>{"QOpenZembra 7 -> 21"});
+        EXPECT_EQ(written.substr(lineEnd + 1), call);
+        std::remove(trace.c_str());
+    }
 }
 
 } // namespace
