@@ -1,9 +1,11 @@
 // The tool's start-up: bind the programmer library, then create the window and run the loop.
 
+#include "frame_extents_watch.h"
 #include "library_binding.h"
 #include "maintest.h"
 #include "no_display_exit.h"
 #include "program_title.h"
+#include "screen_pixels.h"
 #include "start_show_state.h"
 #include "zembra_application.h"
 
@@ -22,6 +24,7 @@ int main(int argc, char* argv[]) {
     char programName[] = "zembra_dll_example";
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+    keepToScreenPixels();
     NoDisplayExit noDisplay;
     ZembraApplication application(toolkitArgc, toolkitArgv);
     noDisplay.opened();
@@ -31,5 +34,8 @@ int main(int argc, char* argv[]) {
     TForm1 Form1(*bound.binding);
     showAsStarted(Form1);
     Form1.applyOuterSize();
+    // A window manager adds its frame only once the window is mapped; the outer size is given
+    // again as soon as the frame is known (the watch belongs to the window).
+    new FrameExtentsWatch(Form1, [&Form1] { Form1.applyOuterSize(); });
     return application.exec();
 }

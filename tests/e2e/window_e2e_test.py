@@ -6,6 +6,11 @@ behind it, and a fresh zembra_dll_example per test on the simulated programmer l
 clicks and key presses go through XTEST (xdotool); the calls the program makes are read back
 from the simulator's trace file and the label texts through the accessibility interface.
 
+The desktop's resolution is set as desktops set it, as Xft.dpi in the root window's resources
+(120 dpi, the form's design resolution, unless a test sets another), and the program runs with
+Qt's own defaults otherwise. There is no window manager, unless a test starts one (openbox) on
+the display.
+
     window_e2e_test.py --program PATH [--broken-library PATH]
                        [--library-path DIR] [--program-env NAME=VALUE ...] [unittest arguments]
 
@@ -29,7 +34,8 @@ import time
 import unittest
 
 CAPTION = "ZEMBRA dll example"
-WINDOW_PLACE = (294, 332, 605, 458)  # left, top, width, height of the window without a frame
+WINDOW_PLACE = (294, 332, 605, 458)  # left, top, width, height of the window with its frame
+DESIGN_DPI = 120
 WAIT_SECONDS = 10.0  # the longest any one expected change may take
 
 # Places on the client area (left, top, width, height) at 120 dpi, where the form's design
@@ -146,6 +152,7 @@ class Desk:
         os.mkdir(self.runtime, 0o700)
         self.display = None
         self.bus = None
+        self.window_manager = None
         self._x = None
         self._guardian = subprocess.Popen(
             [sys.executable, os.path.abspath(__file__), "--guard-sessions", self.folder],
@@ -191,14 +198,15 @@ class Desk:
             raise
 
     def _start(self):
-        missing = [tool for tool in ("Xvfb", "xdotool", "dbus-daemon", "setpriv")
+        missing = [tool for tool in ("Xvfb", "xdotool", "dbus-daemon", "setpriv", "xrdb")
                    if not shutil.which(tool)]
         launcher = "/usr/libexec/at-spi-bus-launcher"
         if not os.access(launcher, os.X_OK):
             missing.append(launcher)
         if missing:
             fail("missing tools: " + ", ".join(missing) +
-                 " (Debian packages xvfb xdotool dbus-daemon util-linux at-spi2-core)")
+                 " (Debian packages xvfb xdotool dbus-daemon util-linux at-spi2-core"
+                 " x11-xserver-utils)")
 
         read_end, write_end = os.pipe()
         with open(os.path.join(self.folder, "xvfb.log"), "w") as log:
@@ -216,6 +224,7 @@ class Desk:
                     fail(f"Xvfb exited ({xvfb.wait()}) before naming its display")
                 number += chunk
         self.display = ":" + number.decode().strip()
+        self.set_resources(f"Xft.dpi: {DESIGN_DPI}\n")
 
         bus = self.start_process(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                                  env=self.base_env(), stdout=subprocess.PIPE,
@@ -231,6 +240,42 @@ class Desk:
         os.environ["DISPLAY"] = self.display
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.bus
         os.environ["XDG_RUNTIME_DIR"] = self.runtime
+
+    def set_resources(self, text):
+        """Replaces the root window's resources, which programs read as they start."""
+        result = subprocess.run(["xrdb", "-nocpp", "-load", "-"], input=text, env=self.base_env(),
+                                capture_output=True, text=True, timeout=WAIT_SECONDS)
+        if result.returncode != 0:
+            fail(f"xrdb failed: {result.stderr.strip()}")
+
+    def start_window_manager(self):
+        """Starts openbox on the display, with its default settings, and waits until it manages
+        windows: it names itself on the root window once it has taken the screen over."""
+        if not shutil.which("openbox"):
+            fail("missing tool: openbox (Debian package openbox)")
+        from Xlib import X
+        x = self.x()
+        root = x.screen().root
+        check = x.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        root.delete_property(check)  # whatever an earlier one left
+        x.sync()
+        env = self.base_env()
+        env["XDG_CONFIG_HOME"] = os.path.join(self.folder, "config")  # none of the caller's
+        with open(os.path.join(self.folder, "openbox.log"), "a") as log:
+            self.window_manager = self.start_process(["openbox", "--sm-disable"], env=env,
+                                                     stdout=subprocess.DEVNULL, stderr=log)
+
+        def managing():
+            if self.window_manager.poll() is not None:
+                fail(f"openbox exited with status {self.window_manager.returncode}")
+            named = root.get_full_property(check, X.AnyPropertyType)
+            return named is not None and len(named.value) > 0
+        wait_until(managing, "openbox to manage the screen")
+
+    def stop_window_manager(self):
+        if self.window_manager is not None:
+            self.stop_process(self.window_manager)
+            self.window_manager = None
 
     def base_env(self):
         """The environment for anything on this desk: nothing of the caller's desktop."""
@@ -305,8 +350,8 @@ class RunningProgram:
         handle, self.trace_path = tempfile.mkstemp(prefix="trace-", suffix=".txt", dir=DESK.folder)
         os.close(handle)
         env = DESK.base_env()
-        env.update(QT_QPA_PLATFORM="xcb", QT_FONT_DPI="120", QT_ENABLE_HIGHDPI_SCALING="0",
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", ZEMBRA_SIM_TRACE=self.trace_path)
+        env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   ZEMBRA_SIM_TRACE=self.trace_path)
         env.update(settings or {})
         if library_path:
             env["LD_LIBRARY_PATH"] = library_path
@@ -344,33 +389,99 @@ class RunningProgram:
                     if DESK.xdotool("getwindowpid", str(window)).strip() == str(self.process.pid)]
             return mine and mine[0]
         self.window = wait_until(window, f'the window "{CAPTION}" mapped')
-        # The places clicked are right once the window stands where it is put.
+        # The places clicked are right once the window stands where it is put, in its frame
+        # when a window manager frames it.
         last = []
 
         def placed():
-            last[:] = [self.geometry()]
-            return last[0] == WINDOW_PLACE
+            framed = DESK.window_manager is None or self.framed()
+            last[:] = [self.outer_geometry()]
+            return framed and last[0] == WINDOW_PLACE
         try:
             wait_until(placed, "the window at its place")
         except AssertionError:
-            fail(f"the window (left, top, width, height) is at {last[0]}, not {WINDOW_PLACE}")
+            fail(f"the window's outer frame (left, top, width, height) is at {last[0]}, "
+                 f"not {WINDOW_PLACE}")
         # With no window manager on the display, the keyboard focus is given to the new window
         # here, as a window manager gives it, and the pointer is put aside: keys reach the
         # window through the focus alone.
         DESK.xdotool("mousemove", "0", "0")
         DESK.xdotool("windowfocus", "--sync", str(self.window))
 
-    def geometry(self):
-        text = DESK.xdotool("getwindowgeometry", "--shell", str(self.window))
-        values = dict(line.split("=", 1) for line in text.split())
-        return tuple(int(values[name]) for name in ("X", "Y", "WIDTH", "HEIGHT"))
+    def client_geometry(self):
+        """Left, top, width and height of the window's client area on the screen."""
+        x = DESK.x()
+        window = x.create_resource_object("window", self.window)
+        origin = x.screen().root.translate_coords(window, 0, 0)
+        size = window.get_geometry()
+        return (origin.x, origin.y, size.width, size.height)
+
+    def framed(self):
+        """Whether a window manager has put the window into a frame of its own."""
+        x = DESK.x()
+        window = x.create_resource_object("window", self.window)
+        return window.query_tree().parent.id != x.screen().root.id
+
+    def outer_geometry(self):
+        """Left, top, width and height of the window with its frame: of its ancestor that is a
+        child of the root window, borders included (the window itself when it has no frame)."""
+        x = DESK.x()
+        root = x.screen().root
+        window = x.create_resource_object("window", self.window)
+        while True:
+            parent = window.query_tree().parent
+            if parent.id == root.id:
+                break
+            window = parent
+        size = window.get_geometry()
+        border = 2 * size.border_width
+        return (size.x, size.y, size.width + border, size.height + border)
+
+    def accessible(self, description):
+        """The program's control with the given accessible description (its name), as an
+        assistive technology finds it on the accessibility bus."""
+        from gi.repository import Atspi
+
+        def application():
+            self.check_alive()
+            desktop = Atspi.get_desktop(0)
+            desktop.clear_cache()
+            for index in range(desktop.get_child_count()):
+                child = desktop.get_child_at_index(index)
+                try:
+                    if child is not None and child.get_process_id() == self.process.pid:
+                        return child
+                except Exception:
+                    continue  # an application that has gone away meanwhile
+            return None
+
+        def find(accessible):
+            if accessible.get_description() == description:
+                return accessible
+            for index in range(accessible.get_child_count()):
+                found = find(accessible.get_child_at_index(index))
+                if found is not None:
+                    return found
+            return None
+
+        app = wait_until(application, "the program on the accessibility bus")
+        return wait_until(lambda: find(app), f"an accessible with the description {description}")
+
+    def control_place(self, name):
+        """Left, top, width and height of the named control on the client area, as the
+        accessibility bus reports it."""
+        from gi.repository import Atspi
+        extents = self.accessible(name).get_extents(Atspi.CoordType.SCREEN)
+        client_left, client_top = self.client_geometry()[:2]
+        return (extents.x - client_left, extents.y - client_top, extents.width, extents.height)
 
     def click(self, button, across=0.5):
         """Clicks the button halfway down, at the given fraction of its width (the middle)."""
         parent, (left, top, width, height) = BUTTONS[button]
         panel_left, panel_top = PANELS.get(parent, (0, 0))
-        x = WINDOW_PLACE[0] + panel_left + left + int(width * across)
-        y = WINDOW_PLACE[1] + panel_top + top + height // 2
+        client_left, client_top = self.client_geometry()[:2]
+        x = client_left + panel_left + left + int(width * across)
+        y = client_top + panel_top + top + height // 2
         # No --sync: it waits for the pointer to move, forever when it is there already.
         DESK.xdotool("mousemove", str(x), str(y), "click", "1")
 
@@ -532,32 +643,7 @@ class LabelsTest(ProgramTestCase):
     """The readouts as an assistive technology reads them: each label's accessible name."""
 
     def find_label(self, running, description):
-        from gi.repository import Atspi
-
-        def application():
-            self.assertIsNone(running.process.poll(), "the program exited")
-            desktop = Atspi.get_desktop(0)
-            desktop.clear_cache()
-            for index in range(desktop.get_child_count()):
-                child = desktop.get_child_at_index(index)
-                try:
-                    if child is not None and child.get_process_id() == running.process.pid:
-                        return child
-                except Exception:
-                    continue  # an application that has gone away meanwhile
-            return None
-
-        def find(accessible):
-            if accessible.get_description() == description:
-                return accessible
-            for index in range(accessible.get_child_count()):
-                found = find(accessible.get_child_at_index(index))
-                if found is not None:
-                    return found
-            return None
-
-        app = wait_until(application, "the program on the accessibility bus")
-        return wait_until(lambda: find(app), f"an accessible with the description {description}")
+        return running.accessible(description)
 
     def expect_name(self, accessible, expected, what):
         last = []
@@ -627,6 +713,63 @@ class CloseTest(ProgramTestCase):
         status = running.wait_for_exit()
         self.assertEqual(status, 0, f"exit status; standard error:\n{running.stderr()}")
         self.assertEqual(running.trace(), [], "calls made while closing")
+
+
+class DesktopTest(ProgramTestCase):
+    """The program on a desktop: a window manager that frames its windows, and the desktop's
+    resolution set as desktops set it."""
+
+    @classmethod
+    def setUpClass(cls):
+        DESK.start_window_manager()
+
+    @classmethod
+    def tearDownClass(cls):
+        DESK.stop_window_manager()
+
+    def test_outer_frame_at_its_place(self):
+        running = self.start()  # its frame at WINDOW_PLACE
+        client = running.client_geometry()
+        self.assertLess(client[2:], WINDOW_PLACE[2:], "the client area, inside a frame")
+        running.click("Button1")
+        running.expect_trace_ends(["QOpenZembra -1"], "a click on QOpenZembra in the frame")
+
+    def test_moves_and_resizes_after_the_start_stand(self):
+        # Asked of the window manager as a person's drag asks it; the program is seen to have
+        # handled them once a click after them has reached it.
+        running = self.start()
+        DESK.xdotool("windowsize", str(running.window), "500", "400")
+        wait_until(lambda: running.client_geometry()[2:] == (500, 400), "the window resized")
+        DESK.xdotool("windowmove", str(running.window), "100", "120")
+        moved = wait_until(lambda: (lambda outer: outer[:2] != WINDOW_PLACE[:2] and outer)(
+            running.outer_geometry()), "the window moved")
+        running.expect_trace_ends([], "a click after the move")
+        self.assertEqual(running.outer_geometry(), moved, "the window's frame after the move")
+        self.assertEqual(running.client_geometry()[2:], (500, 400), "the client area's size")
+
+    def test_desktop_resolution(self):
+        # The window's frame stays at its place at every resolution, and Qt's scale variables
+        # change nothing; the font follows the resolution and the controls the height of its
+        # "0": 13, 16 and 20 pixels at 96, 120 and 144 dpi, against 16 at design.
+        at_96 = {"Button1": (16, 36, 89, 24), "Button12": (344, 76, 118, 25)}
+        at_120 = {"Button1": (20, 44, 109, 30), "Button12": (423, 93, 146, 31)}
+        at_144 = {"Button1": (25, 55, 136, 38), "Button12": (529, 116, 182, 39)}
+        cases = [
+            (96, {}, at_96),
+            (120, {}, at_120),
+            (144, {}, at_144),
+            (120, {"QT_SCALE_FACTOR": "2"}, at_120),
+            (96, {"QT_ENABLE_HIGHDPI_SCALING": "1", "QT_SCREEN_SCALE_FACTORS": "1.5"}, at_96),
+            (144, {"QT_AUTO_SCREEN_SCALE_FACTOR": "1", "QT_USE_PHYSICAL_DPI": "1"}, at_144),
+        ]
+        self.addCleanup(DESK.set_resources, f"Xft.dpi: {DESIGN_DPI}\n")
+        for dpi, settings, places in cases:
+            with self.subTest(dpi=dpi, settings=settings):
+                DESK.set_resources(f"Xft.dpi: {dpi}\n")
+                running = self.start(settings)
+                for name, place in places.items():
+                    self.assertEqual(running.control_place(name), place, f"{name}'s place")
+                running.stop()
 
 
 class CommandLineTest(ProgramTestCase):
