@@ -6,12 +6,14 @@
 #include "no_display_exit.h"
 #include "program_title.h"
 #include "screen_pixels.h"
+#include "standard_streams.h"
 #include "start_show_state.h"
 #include "zembra_application.h"
 
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    zembra::ensureStandardStreamsOpen();
     // The library is bound before anything else exists; without it there is no window.
     zembra::LibraryBinding::Result bound = zembra::LibraryBinding::bind();
     if (!bound.binding) {

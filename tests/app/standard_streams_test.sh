@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The real program started with standard error closed, through the tracer, which writes its lines
+# to standard error: they must not land in whatever file takes descriptor 2 next (here the
+# simulator's trace), and the window must go on answering.
+set -euo pipefail
+program=$1
+bin=$(dirname "$program")
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits up to ten seconds for a command to succeed.
+await() {
+    for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
+exec {display_pipe}<> <(:)
+Xvfb -displayfd "$display_pipe" -nolisten tcp -screen 0 1024x768x24 >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 10 -u "$display_pipe" display || fail "Xvfb named no display"
+export DISPLAY=":$display"
+
+LD_LIBRARY_PATH="$bin/trace" ZEMBRA_TRACE_TARGET="$bin/libzembra.so" \
+    ZEMBRA_SIM_TRACE="$work/simulator.trace" "$program" 2>&- &
+pids+=($!)
+window=$(timeout 10 xdotool search --sync --name '^ZEMBRA dll example$' | head -n 1) ||
+    fail "no window"
+lines() { [ "$(wc -l <"$work/simulator.trace" 2>/dev/null || echo 0)" -ge "$1" ]; }
+
+# Enter clicks the first button, QOpenZembra, twice: each a call the simulator records.
+for count in 1 2; do
+    xdotool windowfocus --sync "$window" key Return
+    await lines "$count" || fail "call $count not made; the trace holds: $(cat "$work/simulator.trace")"
+done
+expected=$'QOpenZembra -1\nQOpenZembra -1'
+[ "$(cat "$work/simulator.trace")" = "$expected" ] ||
+    fail "the simulator's trace holds more than its own lines: $(cat "$work/simulator.trace")"
+echo "PASS: with standard error closed the window answers and the simulator's trace is its own"
