@@ -186,8 +186,13 @@ TEST(ReplayProgram, ACallThatMisbehavesIsReportedWithItsLine) {
     const struct {
         std::string call;
         int status;
-        std::string problem;
+        std::string problem; // how the first line on standard error begins, after the file
     } cases[] = {
+        {"QGetPins", 3,
+         ":2: QGetPins: invalid memory access at address 0x10 (in the call QGetPins)"},
+        {"QShiftByte 7 1", 3,
+         ":2: QShiftByte: integer division by zero (in the call QShiftByte 7 1)"},
+        {"QSetPins 85", 3, ":2: QSetPins: illegal instruction at address 0x"},
         {"AGetProgList 6", 3,
          ":2: AGetProgList: wrote 1 entries past the capacity of 6 (in the call AGetProgList 6)"},
         {"QCheckGoButton", 7, ":2: QCheckGoButton: the library ended the process during the call"},
@@ -200,8 +205,10 @@ TEST(ReplayProgram, ACallThatMisbehavesIsReportedWithItsLine) {
         EXPECT_EQ(run.status, c.status) << c.call;
         EXPECT_EQ(untimedLines(run.output), std::vector<std::string>{"QOpenZembra -1 -> 1 Tus"})
             << c.call;
-        // The binding may add a line of its own for a call that ended the process.
-        EXPECT_EQ(linesOf(run.errors).at(0), input + c.problem) << run.errors;
+        // The binding adds a line of its own for a call that ended the process.
+        const std::vector<std::string> errors = linesOf(run.errors);
+        ASSERT_FALSE(errors.empty()) << c.call;
+        EXPECT_EQ(errors.front().rfind(input + c.problem, 0), 0u) << errors.front();
     }
 }
 
