@@ -6,11 +6,13 @@
 # needs none, and a message box then returns at once instead of waiting for a click. Its server
 # is started and the prefix booted before CTest with the standard streams detached, since
 # Wine's helper processes would otherwise inherit CTest's output pipes, making every test wait
-# for them (and once hanging a run); it is stopped again on the way out.
+# for them (and once hanging a run); it is stopped again on the way out. The tests of the window
+# (CTest label wine_e2e) bring their own display, prefix and server instead (tests/win32/).
 
 # Both can be moved, so that several builds can run side by side.
 windows_folder=${ZEMBRA_WINDOWS_BUILD:-build/windows}
-windows_packages=(wine wine32:i386 g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest)
+windows_packages=(wine wine32:i386 g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest xvfb xdotool
+                  fonts-wine util-linux)
 
 # Wine's 32-bit half comes from Debian's i386 architecture.
 if ! dpkg --print-foreign-architectures | grep -qx i386; then

@@ -1,0 +1,342 @@
+"""An X display and a Wine of their own, for driving a Windows program as a person would.
+
+A WineDesk is one Xvfb display (its number chosen by Xvfb, -displayfd), one Wine prefix copied
+from a booted template and one Wine server, all private to the run. Everything started here runs
+in a session of its own and is killed outright if the driver dies (setpriv --pdeathsig), so a
+timed-out run leaves no display, server or program behind. A ControlReader is the control
+reader program (control_reader.exe) kept running under the same server, answering questions
+about the windows on the display.
+"""
+
+import fcntl
+import os
+import re
+import shutil
+import signal
+import subprocess
+import time
+
+WAIT_SECONDS = 10.0  # the longest any one expected change may take
+SCREEN = "1280x1024x24"
+# Controls are laid out for 120 dpi; at that resolution their places are the table's.
+DPI = 120
+
+
+def fail(message):
+    raise AssertionError(message)
+
+
+def wait_until(condition, what, seconds=WAIT_SECONDS, interval=0.02):
+    """Polls condition until it returns something true, which is returned."""
+    deadline = time.monotonic() + seconds
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            fail(f"timed out after {seconds:g} s waiting for {what}")
+        time.sleep(interval)
+
+
+def windows_path(path):
+    """The path as a Windows program under Wine names it: Wine's drive Z: is the Unix root."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def session_members(session):
+    """The ids of the live processes in the given session, its leader included."""
+    members = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        # After the command: state, ppid, pgrp, session; a zombie has nothing left to stop.
+        if int(fields[3]) == session and fields[0] != "Z":
+            members.append(int(entry))
+    return members
+
+
+def kill_session(session, sig):
+    for pid in session_members(session):
+        try:
+            os.kill(pid, sig)
+        except ProcessLookupError:
+            pass
+
+
+# Wine's own Unix side sometimes dies of SIGSEGV while a program's process is ending, after the
+# program has finished; a fault of the program itself ends as a Windows exception instead.
+WINE_CRASH = -signal.SIGSEGV
+
+
+class WineCrashed(Exception):
+    """Wine itself, not the program, crashed as the program ended."""
+
+
+def boot_template(template, log):
+    """Boots a Wine prefix at template once, headless, with the display resolution set; several
+    runs may ask at once, so the first boots it under a lock and the rest wait for it."""
+    os.makedirs(os.path.dirname(template), exist_ok=True)
+    with open(template + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if os.path.exists(os.path.join(template, "system.reg")):
+            return
+        booting = template + ".booting"
+        shutil.rmtree(booting, ignore_errors=True)
+        os.makedirs(booting)
+        env = wine_env(booting, display=None)
+        options = dict(env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                       start_new_session=True)
+        subprocess.run(["wineserver", "-p"], check=False, **options)
+        try:
+            subprocess.run(["wine", "wineboot", "-i"], check=True, timeout=120, **options)
+            for key in (r"HKCU\Control Panel\Desktop",
+                        r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"):
+                subprocess.run(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD",
+                                "/d", str(DPI), "/f"], check=True, timeout=60, **options)
+            # Without a window manager on the display, a managed window is waited for in vain
+            # (two seconds) whenever it is hidden; Wine then places and focuses windows itself.
+            subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v",
+                            "Managed", "/d", "N", "/f"], check=True, timeout=60, **options)
+        finally:
+            # The server writes the registry out as it stops.
+            subprocess.run(["wineserver", "-k"], check=False, **options)
+            subprocess.run(["wineserver", "-w"], check=False, timeout=60, **options)
+        os.rename(booting, template)
+
+
+def copy_prefix(template, prefix):
+    """A prefix of its own, quickly: Windows' folder is hard-linked (nothing here writes into
+    it), the registry and everything else copied."""
+    shutil.copytree(template, prefix, symlinks=True,
+                    ignore=lambda folder, names: ["windows"] if folder.endswith("drive_c") else [])
+    shutil.copytree(os.path.join(template, "drive_c", "windows"),
+                    os.path.join(prefix, "drive_c", "windows"), symlinks=True,
+                    copy_function=os.link)
+
+
+def wine_env(prefix, display):
+    """A clean environment for Wine: nothing of the caller's desktop, programmer or tracer."""
+    env = {name: value for name, value in os.environ.items()
+           if not name.startswith(("ZEMBRA_", "WINE", "DBUS_", "AT_SPI", "WAYLAND_", "QT_"))
+           and name not in ("DISPLAY", "XAUTHORITY", "LD_LIBRARY_PATH", "LD_PRELOAD")}
+    env.update(WINEPREFIX=prefix, WINEDEBUG="-all",
+               # No offer to install Wine's .NET and HTML engines.
+               WINEDLLOVERRIDES="mscoree=;mshtml=")
+    if display:
+        env["DISPLAY"] = display
+    return env
+
+
+class WineDesk:
+    def __init__(self, folder, template):
+        """folder is this run's own (emptied first); template the booted prefix to copy."""
+        self.folder = folder
+        self.template = template
+        self.display = None
+        self._processes = []
+        self.reader = None
+
+    def start(self, reader_program):
+        try:
+            self._start(reader_program)
+        except BaseException:
+            self.stop()
+            raise
+
+    def _start(self, reader_program):
+        missing = [tool for tool in ("Xvfb", "xdotool", "setpriv", "wine", "wineserver")
+                   if not shutil.which(tool)]
+        if missing:
+            fail("missing tools: " + ", ".join(missing) +
+                 " (Debian packages xvfb xdotool util-linux wine wine32:i386)")
+        shutil.rmtree(self.folder, ignore_errors=True)
+        os.makedirs(self.folder)
+        with open(os.path.join(self.folder, "boot.log"), "w") as log:
+            boot_template(self.template, log)
+        self.prefix = os.path.join(self.folder, "prefix")
+        copy_prefix(self.template, self.prefix)
+
+        read_end, write_end = os.pipe()
+        with open(os.path.join(self.folder, "xvfb.log"), "w") as log:
+            xvfb = self.start_process(
+                ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
+                 "-dpi", str(DPI), "-screen", "0", SCREEN],
+                env=wine_env(self.prefix, None), pass_fds=(write_end,),
+                stdout=subprocess.DEVNULL, stderr=log)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as reader:
+            while not number.endswith(b"\n"):
+                chunk = reader.read1(16)
+                if not chunk:
+                    fail(f"Xvfb exited ({xvfb.wait()}) before naming its display")
+                number += chunk
+        self.display = ":" + number.decode().strip()
+
+        # The server of this prefix, in the foreground so that it is ours to stop; every Wine
+        # process of the run connects to it and goes when it goes.
+        self.server = self.start_process(["wineserver", "-f", "-p"], env=self.env(),
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Wine's own services start with the first program and keep its standard streams, so
+        # the first is one whose streams lead nowhere: no pipe of ours is then held open.
+        first = self.start_wine([reader_program, "quit"], stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        first.wait(timeout=60)
+        self.reader = ControlReader(self, reader_program)
+
+    def env(self, **settings):
+        env = wine_env(self.prefix, self.display)
+        env.update(settings)
+        return env
+
+    def start_process(self, argv, env, **options):
+        # Each in a session of its own, killed outright when this driver is.
+        process = subprocess.Popen(["setpriv", "--pdeathsig", "KILL", "--", *argv], env=env,
+                                   start_new_session=True, **options)
+        self._processes.append(process)
+        return process
+
+    def start_wine(self, argv, settings=None, **options):
+        options.setdefault("stdin", subprocess.DEVNULL)
+        return self.start_process(["wine", *argv], env=self.env(**(settings or {})), **options)
+
+    def stop_process(self, process, seconds=3):
+        """Stops the process and everything in its session: asks first, then forces."""
+        def stopped():
+            process.poll()
+            return process.returncode is not None and not session_members(process.pid)
+
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            if process.returncode is None:
+                try:
+                    process.send_signal(sig)
+                except ProcessLookupError:
+                    pass
+            kill_session(process.pid, sig)
+            try:
+                wait_until(stopped, f"process {process.pid} to stop", seconds=seconds)
+                break
+            except AssertionError:
+                continue
+        if process in self._processes:
+            self._processes.remove(process)
+
+    def xdotool(self, *arguments):
+        result = subprocess.run(["xdotool", *arguments], env=self.env(),
+                                stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                timeout=WAIT_SECONDS)
+        if result.returncode != 0:
+            fail(f"xdotool {' '.join(arguments)} failed: {result.stderr.strip()}")
+        return result.stdout
+
+    def x_windows_named(self, caption, visible=True):
+        result = subprocess.run(["xdotool", "search", *(["--onlyvisible"] if visible else []),
+                                 "--name", f"^{re.escape(caption)}$"],
+                                env=self.env(), stdin=subprocess.DEVNULL,
+                                capture_output=True, text=True, timeout=WAIT_SECONDS)
+        return [int(line) for line in result.stdout.split()]
+
+    def stop(self):
+        if self.reader is not None:
+            self.reader.close()
+            self.reader = None
+        if self.display:
+            # Every client of this prefix's server, then the server.
+            subprocess.run(["wineserver", "-k"], env=self.env(), stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        for process in reversed(list(self._processes)):
+            self.stop_process(process)
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+_FIELD = re.compile(r'(\w+)=("(?:[^"\\]|\\.)*"|\S+)')
+
+
+def _unquote(value):
+    return re.sub(r'\\x([0-9A-F]{2})|\\(.)',
+                  lambda m: chr(int(m.group(1), 16)) if m.group(1) else m.group(2), value[1:-1])
+
+
+def parse_record(line):
+    """One line of the reader's answer: its kind and its fields, numbers as int."""
+    kind, _, rest = line.partition(" ")
+    fields = {}
+    for name, value in _FIELD.findall(rest):
+        if value.startswith('"'):
+            value = _unquote(value)
+        elif re.fullmatch(r"-?\d+", value):
+            value = int(value)
+        fields[name] = value
+    fields["kind"] = kind
+    return fields
+
+
+class ControlReader:
+    """control_reader.exe running under the desk's Wine server, asked one command at a time."""
+
+    def __init__(self, desk, program):
+        self._process = desk.start_wine([program], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                        text=True, bufsize=1)
+
+    def ask(self, command):
+        """The records of the answer, one dict per line."""
+        self._process.stdin.write(command + "\n")
+        self._process.stdin.flush()
+        records = []
+        while True:
+            line = self._process.stdout.readline()
+            if not line:
+                fail(f"the control reader ended while answering {command!r}")
+            line = line.rstrip("\r\n")
+            if line == "end":
+                return records
+            if line != "none":
+                records.append(parse_record(line))
+
+    def window(self, caption=None):
+        found = self.ask("window" + (f" {caption}" if caption else ""))
+        return found[0] if found else None
+
+    def controls(self):
+        return self.ask("controls")
+
+    def focus(self):
+        found = self.ask("focus")
+        return found[0]["hwnd"] if found else None
+
+    def boxes(self):
+        """Each message box shown, with its children under "children"."""
+        boxes = []
+        for record in self.ask("boxes"):
+            if record["kind"] == "box":
+                record["children"] = []
+                boxes.append(record)
+            else:
+                boxes[-1]["children"].append(record)
+        return boxes
+
+    def put_on_clipboard(self, text):
+        if not self.ask(f"clipboard {text}"):
+            fail(f"could not put {text!r} on the clipboard")
+
+    def close_window(self):
+        return bool(self.ask("close"))
+
+    def peak_working_set(self, windows_pid):
+        found = self.ask(f"memory {windows_pid}")
+        return found[0]["peak_working_set"] if found else None
+
+    def close(self):
+        try:
+            self._process.stdin.write("quit\n")
+            self._process.stdin.close()
+            self._process.wait(timeout=3)
+        except (OSError, subprocess.TimeoutExpired):
+            pass
+        self._process.stdout.close()

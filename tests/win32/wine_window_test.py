@@ -1,0 +1,755 @@
+#!/usr/bin/python3
+"""The Windows program under Wine, in an X server of its own, driven by real X input events.
+
+Each run starts its own Xvfb display, Wine prefix and Wine server (wine_desk.py). The program is
+copied into a folder beside the simulator's zembra.dll and started afresh for each case, with
+the simulator's trace in a file of the run. Clicks and keys go through XTEST (xdotool); the calls
+are read back from the trace, and the controls (texts, places, focus, message boxes) by
+control_reader.exe under the same Wine server. The control table, with each button's first call
+and the focus chain, is the window layer's own, written out by its table writer under Wine.
+
+    wine_window_test.py --reader EXE --work-folder DIR --prefix-template DIR
+                        [--program EXE --simulator DLL --table-writer EXE]
+                        [--broken-library DLL] [--tracer DLL] [--package ZIP]
+                        [--bare-window EXE] [unittest arguments]
+"""
+
+import argparse
+import contextlib
+import functools
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wine_desk import (WAIT_SECONDS, WINE_CRASH, WineCrashed, WineDesk, fail,  # noqa: E402
+                       wait_until, windows_path)
+
+CAPTION = "ZEMBRA dll example"
+
+OPTIONS = argparse.Namespace()
+DESK = None
+TABLE = None
+
+
+class ControlTable:
+    """The window layer's control table: controls by name, in table order."""
+
+    def __init__(self, data):
+        self.window = data["window"]
+        self.controls = data["controls"]
+        self.by_name = {control["name"]: control for control in self.controls}
+        self.focus_chain = data["focusChain"]
+        self.first_focus = data["firstFocus"]
+        self.buttons = [c["name"] for c in self.controls if c["kind"] == "button"]
+
+    def first_call(self, button):
+        return self.by_name[button]["firstCall"]
+
+    def place(self, name):
+        """The control's place on the window's client area at the design resolution."""
+        control = self.by_name[name]
+        left, top = control["place"]["left"], control["place"]["top"]
+        if control["parent"]:
+            parent = self.place(control["parent"])
+            left, top = left + parent[0], top + parent[1]
+        return (left, top, control["place"]["width"], control["place"]["height"])
+
+
+def read_control_table():
+    """Runs the window layer's table writer under Wine and reads what it wrote."""
+    path = os.path.join(DESK.folder, "control_table.json")
+    with open(path + ".stderr", "w+") as errors:
+        writer = DESK.start_wine([OPTIONS.table_writer, windows_path(path)],
+                                 stdout=subprocess.DEVNULL, stderr=errors)
+        writer.wait(timeout=60)
+        if writer.returncode not in (0, WINE_CRASH) or not os.path.exists(path):
+            errors.seek(0)
+            fail(f"the control table writer failed ({writer.returncode}): {errors.read()}")
+    with open(path) as table:
+        return ControlTable(json.load(table))
+
+
+def setUpModule():
+    global DESK, TABLE
+    DESK = WineDesk(OPTIONS.work_folder, OPTIONS.prefix_template)
+    DESK.start(OPTIONS.reader)
+    if OPTIONS.table_writer:
+        TABLE = read_control_table()
+
+
+def tearDownModule():
+    global DESK
+    if DESK is not None:
+        DESK.stop()
+        DESK = None
+
+
+def program_title(program):
+    """What titles the program's error boxes: its file name up to the first ".", every
+    character after the first in lower case."""
+    name = os.path.basename(program).split(".")[0]
+    return name[:1] + name[1:].lower()
+
+
+def install(name, library=None, program=None):
+    """A folder of the run holding the program and, if given, library as its zembra.dll."""
+    folder = os.path.join(DESK.folder, name)
+    if not os.path.isdir(folder):
+        os.makedirs(folder)
+        shutil.copy2(program or OPTIONS.program, folder)
+        if library:
+            shutil.copy2(library, os.path.join(folder, "zembra.dll"))
+    return os.path.join(folder, os.path.basename(program or OPTIONS.program))
+
+
+def rerun_if_wine_crashed(case):
+    """Runs a case that waits for the program's exit once more if Wine itself crashed then."""
+    @functools.wraps(case)
+    def run(*arguments, **keywords):
+        try:
+            return case(*arguments, **keywords)
+        except WineCrashed as crash:
+            print(f"\n{crash}; running the case once more", file=sys.stderr)
+            return case(*arguments, **keywords)
+    return run
+
+
+class RunningProgram:
+    """One start of the program, with the simulator's trace and its standard error."""
+
+    def __init__(self, program, settings=None, cwd=None):
+        handle, self.trace_path = tempfile.mkstemp(prefix="trace-", suffix=".txt", dir=DESK.folder)
+        os.close(handle)
+        environment = {"ZEMBRA_SIM_TRACE": windows_path(self.trace_path)}
+        environment.update(settings or {})
+        handle, self.stderr_path = tempfile.mkstemp(prefix="stderr-", suffix=".txt",
+                                                    dir=DESK.folder)
+        with os.fdopen(handle, "w") as stderr:
+            self.process = DESK.start_wine([program], environment, cwd=cwd,
+                                           stdout=subprocess.DEVNULL, stderr=stderr)
+        self.window = None
+        self.names = {}  # window handle -> control name
+
+    def stderr(self):
+        with open(self.stderr_path, errors="replace") as stderr:
+            return stderr.read().replace("\r\n", "\n")
+
+    def check_alive(self):
+        if self.process.poll() is not None:
+            fail(f"the program exited with status {self.process.returncode}; "
+                 f"its standard error:\n{self.stderr()}")
+
+    def wait_for_window(self):
+        def shown():
+            self.check_alive()
+            window = DESK.reader.window()
+            return window if window and window["visible"] else None
+        self.window = wait_until(shown, f'the window "{CAPTION}" shown')
+        self.names = self.name_controls(DESK.reader.controls())
+
+    @staticmethod
+    def name_controls(records):
+        """Each control's table name: its id is its index in the table. A combo box's field is
+        named after the combo box, and the spin edit's arrows after the spin edit."""
+        by_handle = {record["hwnd"]: record for record in records}
+        names = {}
+        for record in records:
+            parent = by_handle.get(record["parent"])
+            if parent is not None and parent["class"] == "ComboBox":
+                names[record["hwnd"]] = TABLE.controls[parent["id"]]["name"] + ".field"
+            elif record["class"] == "msctls_updown32":
+                names[record["hwnd"]] = TABLE.controls[record["id"]]["name"] + ".arrows"
+            elif 0 <= record["id"] < len(TABLE.controls):
+                names[record["hwnd"]] = TABLE.controls[record["id"]]["name"]
+        return names
+
+    def controls(self):
+        """The controls as they are now, by name."""
+        return {self.names[record["hwnd"]]: record for record in DESK.reader.controls()
+                if record["hwnd"] in self.names}
+
+    def control(self, name):
+        found = self.controls()
+        if name not in found:
+            fail(f"no control {name} in the window")
+        return found[name]
+
+    def focused(self):
+        """The name of the control with the focus; a combo box's field counts as the box."""
+        name = self.names.get(DESK.reader.focus(), "(none of the controls)")
+        return name[:-len(".field")] if name.endswith(".field") else name
+
+    def expect_control(self, name, what, **expected):
+        """Waits until the control's readout holds the expected values."""
+        last = {}
+
+        def holds():
+            last.update(self.control(name))
+            return all(last.get(field) == value for field, value in expected.items())
+        try:
+            wait_until(holds, what)
+        except AssertionError:
+            got = {field: last.get(field) for field in expected}
+            fail(f"{what}: {name} expected {expected}, reads {got}")
+
+    def expect_focus(self, name, what):
+        last = []
+
+        def there():
+            last[:] = [self.focused()]
+            return last[0] == name
+        try:
+            wait_until(there, what)
+        except AssertionError:
+            fail(f"{what}: the focus is on {last[0]}, not {name}")
+
+    def screen_point(self, name, x_fraction=0.5, y_fraction=0.5):
+        """A point on the control, on the screen."""
+        control = self.control(name)
+        return (self.window["client_left"] + control["left"] + int(control["width"] * x_fraction),
+                self.window["client_top"] + control["top"] + int(control["height"] * y_fraction))
+
+    def click(self, name, x_fraction=0.5, y_fraction=0.5):
+        x, y = self.screen_point(name, x_fraction, y_fraction)
+        DESK.xdotool("mousemove", str(x), str(y), "click", "1")
+
+    def key(self, *keys):
+        for key in keys:
+            DESK.xdotool("key", key)
+
+    def type(self, text):
+        DESK.xdotool("type", "--delay", "20", "--", text)
+
+    def tab_to(self, name, start=None):
+        """Tabs from start (the first focus unless given) on to the control."""
+        chain = TABLE.focus_chain
+        steps = (chain.index(name) - chain.index(start or TABLE.first_focus)) % len(chain)
+        self.key(*["Tab"] * steps)
+        self.expect_focus(name, f"{steps} Tabs on")
+
+    def trace(self):
+        with open(self.trace_path) as trace:
+            return trace.read().splitlines()
+
+    def expect_trace(self, expected, what):
+        """Waits until the trace holds as many lines as expected, then compares them all."""
+        def enough():
+            self.check_alive()
+            return len(self.trace()) >= len(expected)
+        try:
+            wait_until(enough, f"{len(expected)} lines of trace")
+        except AssertionError:
+            pass
+        lines = self.trace()
+        if lines != list(expected):
+            fail(f"{what}: the trace differs\n  expected: {list(expected)}\n  got:      {lines}")
+
+    def expect_trace_ends(self, expected, what):
+        """Closes a sequence with a click on QGetPins: X delivers input in order, so whatever a
+        key or click before made is in the trace before the click's QGetPins."""
+        self.click("Button8")
+        self.expect_trace(list(expected) + ["QGetPins"], what)
+
+    def wait_for_exit(self):
+        try:
+            status = self.process.wait(timeout=WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            fail(f"the program did not exit within {WAIT_SECONDS:g} s")
+        if status == WINE_CRASH:
+            raise WineCrashed("Wine crashed (SIGSEGV) as the program ended")
+        return status
+
+    def stop(self):
+        DESK.stop_process(self.process)
+        # The server lets go of the windows of a process it has lost.
+        wait_until(lambda: DESK.reader.window() is None, "the window gone")
+
+
+class ProgramTestCase(unittest.TestCase):
+    def setUp(self):
+        if not OPTIONS.program:
+            self.skipTest("no --program given")
+
+    def start(self, settings=None, program=None):
+        """The program started and its window shown; stopped at the end of the test."""
+        running = RunningProgram(program or install("beside-simulator", OPTIONS.simulator),
+                                 settings)
+        self.addCleanup(running.stop)
+        running.wait_for_window()
+        return running
+
+    @contextlib.contextmanager
+    def started(self, settings=None):
+        """The same for one case of a table: stopped at the end of the case, failed or not."""
+        running = RunningProgram(install("beside-simulator", OPTIONS.simulator), settings)
+        try:
+            running.wait_for_window()
+            yield running
+        finally:
+            running.stop()
+
+
+def click_each_button(running):
+    """Clicks every button in table order, each making its one call."""
+    expected = []
+    for button in TABLE.buttons:
+        running.click(button)
+        expected.append(TABLE.first_call(button))
+        running.expect_trace(expected, f"after a click on {button}")
+    running.expect_trace_ends(expected, "after the last click")
+
+
+class MouseTest(ProgramTestCase):
+    def test_each_button_makes_its_one_call(self):
+        click_each_button(self.start())
+
+    def test_click_takes_the_focus_from_the_spin_edit_which_clamps_first(self):
+        running = self.start()
+        running.tab_to("SpinEdit1")
+        running.type("300")
+        running.click("Button10")
+        running.expect_trace_ends(["QShiftByte_OutIn 255 1 0"],
+                                  "300 in the spin edit, then a click on QShiftByte_OutIn")
+
+    def test_spin_edit_arrows_step_by_one_within_the_range(self):
+        # The upper and lower half of the up-down control, clicked.
+        running = self.start()
+        for _ in range(3):
+            running.click("SpinEdit1.arrows", y_fraction=0.25)
+        running.expect_control("SpinEdit1", "three clicks on the up arrow", text="3")
+        for _ in range(5):
+            running.click("SpinEdit1.arrows", y_fraction=0.75)
+        running.expect_control("SpinEdit1", "five clicks on the down arrow", text="0")
+        running.click("Button9")
+        running.expect_trace_ends(["QShiftByte 0 1"], "after the arrows")
+
+
+class TracedTest(ProgramTestCase):
+    """The tracer's zembra.dll beside the program, forwarding to the simulator elsewhere."""
+
+    def setUp(self):
+        super().setUp()
+        if not OPTIONS.tracer:
+            self.skipTest("no --tracer given")
+
+    def test_each_button_makes_the_same_call_through_the_tracer(self):
+        tracer_trace = os.path.join(DESK.folder, "tracer.txt")
+        running = self.start({"ZEMBRA_TRACE_TARGET": windows_path(OPTIONS.simulator),
+                              "ZEMBRA_TRACE_FILE": windows_path(tracer_trace)},
+                             program=install("beside-tracer", OPTIONS.tracer))
+        click_each_button(running)
+        with open(tracer_trace) as trace:
+            forwarded = [line.split(" -> ")[0] for line in trace.read().splitlines()]
+        self.assertEqual(forwarded, running.trace(), "the calls the tracer saw and forwarded")
+
+
+class KeyboardTest(ProgramTestCase):
+    def test_enter_right_after_start_opens(self):
+        running = self.start()
+        self.assertEqual(running.focused(), TABLE.first_focus, "the first focus")
+        running.key("Return")
+        running.expect_trace_ends(["QOpenZembra -1"], "Enter right after the start")
+
+    def test_tab_cycle_forward_with_enter_and_back_with_space(self):
+        # Enter clicks a button and does nothing elsewhere; Space is pressed on buttons only,
+        # as it would type a blank into a field.
+        running = self.start()
+        chain = TABLE.focus_chain
+        expected = []
+        for control in chain:
+            running.expect_focus(control, "Tab through the chain")
+            running.key("Return")
+            if control in TABLE.buttons:
+                expected.append(TABLE.first_call(control))
+                running.expect_trace(expected, f"Enter on {control}")
+            running.key("Tab")
+        running.expect_focus(chain[0], "Tab after the last control")
+        for control in reversed(chain):
+            running.key("shift+Tab")
+            running.expect_focus(control, "Shift+Tab back through the chain")
+            if control in TABLE.buttons:
+                running.key("space")
+                expected.append(TABLE.first_call(control))
+                running.expect_trace(expected, f"Space on {control}")
+        running.expect_focus(chain[0], "Shift+Tab back to the first control")
+
+    def test_combo_box_emptied_and_completed_by_typing(self):
+        # D is bits 0-1 of the word, L bits 6-7; each field is the item's index plus one.
+        # shown: the field's text afterwards and the selection index.
+        cases = [
+            ("ComboBox1", "", "", -1, "QSetPins 84"),  # no item: field 0
+            ("ComboBox1", "d - l", "d - low", 1, "QSetPins 86"),  # the typed part as typed
+            ("ComboBox1", "D - HI", "D - HIZ", 0, "QSetPins 85"),  # the first that matches
+            ("ComboBox1", "d - hig", "d - high", 2, "QSetPins 87"),
+            ("ComboBox4", "l - hig", "l - high", 2, "QSetPins 213"),
+            ("ComboBox4", "x", "x", -1, "QSetPins 21"),  # no item starts so: field 0
+        ]
+        for combo, typed, shown, index, call in cases:
+            with self.subTest(combo=combo, typed=typed), self.started() as running:
+                running.tab_to(combo)
+                running.key("BackSpace")
+                running.expect_control(combo, "Backspace on the whole text", text="", cursel=-1)
+                running.type(typed)
+                running.expect_control(combo, f"{typed!r} typed", text=shown, cursel=index)
+                # The completed part is highlighted, up to the end of the text.
+                if shown != typed:
+                    running.expect_control(combo + ".field", f"{typed!r} typed",
+                                           editsel=f"{len(typed)},{len(shown)}")
+                running.key(*["shift+Tab"] * (TABLE.focus_chain.index(combo) -
+                                              TABLE.focus_chain.index("Button7")))
+                running.key("Return")
+                running.expect_trace_ends([call], f"{typed!r} typed into the emptied {combo}")
+
+    def test_backspace_after_completion_leaves_no_item_selected(self):
+        running = self.start()
+        running.tab_to("ComboBox5")
+        running.key("BackSpace")
+        running.type("mode 3")
+        running.expect_control("ComboBox5", "typed", text="mode 3", cursel=1)
+        running.key("BackSpace")
+        running.expect_control("ComboBox5", "Backspace", text="mode ", cursel=-1)
+        running.key("Tab", "Tab", "Return")  # on to QShiftByte_OutIn
+        running.expect_trace_ends(["QShiftByte_OutIn 0 3 0"], "Mode without a selected item")
+
+    @staticmethod
+    def empty_spin_edit(running):
+        running.tab_to("SpinEdit1")
+        running.key("End", "BackSpace")
+        running.expect_control("SpinEdit1", "the spin edit emptied", text="")
+
+    def test_spin_edit_keys_and_clamping_on_leaving(self):
+        # typed: keys typed into the emptied spin edit; text while it has the focus; text after
+        # leaving it; the data byte QShiftByte then receives.
+        cases = [
+            ("300", "300", "255", 255),
+            ("256", "256", "255", 255),
+            ("-7", "-7", "0", 0),
+            ("+12", "+12", "+12", 12),
+            ("1a2", "12", "12", 12),  # a letter refused
+            ("7 x!", "7", "7", 7),  # a blank and signs refused
+        ]
+        for typed, while_focused, after, byte in cases:
+            with self.subTest(typed=typed), self.started() as running:
+                self.empty_spin_edit(running)
+                running.type(typed)
+                running.expect_control("SpinEdit1", f"{typed!r} typed", text=while_focused)
+                running.key("Tab")
+                running.expect_control("SpinEdit1", "after leaving", text=after)
+                running.key("Return")
+                running.expect_trace_ends([f"QShiftByte {byte} 1"], f"{typed!r} typed")
+
+    def test_spin_edit_arrow_keys_step_within_the_range(self):
+        cases = [
+            ("0", ["Up", "Up", "Up"], "3"),
+            ("0", ["Down"], "0"),
+            ("254", ["Up", "Up"], "255"),
+            ("300", ["Down"], "255"),
+            ("-5", ["Up"], "0"),
+        ]
+        for typed, keys, text in cases:
+            with self.subTest(typed=typed, keys=keys), self.started() as running:
+                self.empty_spin_edit(running)
+                running.type(typed)
+                running.key(*keys)
+                running.expect_control("SpinEdit1", f"{keys} after {typed!r}", text=text)
+
+    def test_enter_in_the_spin_edit_is_refused(self):
+        running = self.start()
+        self.empty_spin_edit(running)
+        running.type("5")
+        running.key("Return", "Tab", "Return")
+        running.expect_trace_ends(["QShiftByte 5 1"], "Enter in the spin edit, then on QShiftByte")
+
+    def test_pasted_text_is_not_filtered(self):
+        cases = [
+            ("abc", "abc", 0),  # not a number: left as it is, read as 0
+            ("0x1F", None, 31),
+        ]
+        for pasted, after, byte in cases:
+            with self.subTest(pasted=pasted), self.started() as running:
+                self.empty_spin_edit(running)
+                DESK.reader.put_on_clipboard(pasted)
+                running.key("ctrl+v")
+                running.expect_control("SpinEdit1", f"{pasted!r} pasted", text=pasted)
+                running.key("Tab")
+                if after is not None:
+                    running.expect_control("SpinEdit1", "after leaving", text=after)
+                running.key("Return")
+                running.expect_trace_ends([f"QShiftByte {byte} 1"], f"{pasted!r} pasted")
+
+
+class LabelsTest(ProgramTestCase):
+    """The readouts as the control reader reads them, against the simulator's settings."""
+
+    def test_start_state(self):
+        running = self.start()
+        controls = running.controls()
+        for control in TABLE.controls:
+            name = control["name"]
+            with self.subTest(control=name):
+                self.assertIn(name, controls)
+                readout = controls[name]
+                if control["kind"] == "comboBox":
+                    self.assertEqual((readout["text"], readout["cursel"]),
+                                     (control["items"][0], 0))
+                elif control["kind"] != "panel":
+                    self.assertEqual(readout["text"], control["text"])
+
+    def test_places_at_the_design_resolution(self):
+        # Labels keep their left edge and grow with their text; a combo box's height is its
+        # closed field's; the spin edit is its field and its arrows side by side.
+        running = self.start()
+        controls = running.controls()
+        for control in TABLE.controls:
+            name = control["name"]
+            with self.subTest(control=name):
+                readout = controls[name]
+                left, top = readout["left"], readout["top"]
+                width, height = readout["width"], readout["height"]
+                expected = TABLE.place(name)
+                if control["kind"] == "spinEdit":
+                    # Wine's up-down control, set at the right of a field with a sunken edge,
+                    # covers 2 pixels of the field's border, so the two may end short of the
+                    # place's right edge by that much.
+                    arrows = controls[name + ".arrows"]
+                    right = arrows["left"] + arrows["width"]
+                    self.assertEqual((left, top, height), (expected[0], expected[1], expected[3]))
+                    self.assertIn(expected[0] + expected[2] - right, (0, 1, 2),
+                                  f"the right edge {right} of {name}'s arrows")
+                elif control["kind"] == "label":
+                    self.assertEqual((left, top), expected[:2])
+                elif control["kind"] == "comboBox":
+                    self.assertEqual((left, top, width), expected[:3])
+                else:
+                    self.assertEqual((left, top, width, height), expected)
+
+    @staticmethod
+    def click_all(running, clicks):
+        for button in clicks:
+            running.click(button)
+        running.expect_trace([TABLE.first_call(button) for button in clicks],
+                             f"after clicks on {clicks}")
+
+    def test_returned_value(self):
+        cases = [
+            # settings, clicks, Label1 afterwards
+            ({}, ["Button5"], "Returned value: "),
+            ({"ZEMBRA_SIM_SUPPLY_MV": "5000"}, ["Button1", "Button12", "Button5"],
+             "Returned value: 1388"),
+            ({"ZEMBRA_SIM_SUPPLY_MV": "10"}, ["Button1", "Button12", "Button5"],
+             "Returned value: 000A"),
+            ({"ZEMBRA_SIM_SUPPLY_MV": "1193046"}, ["Button1", "Button12", "Button5"],
+             "Returned value: 123456"),
+            ({"ZEMBRA_SIM_GO": "1"}, ["Button1", "Button11", "Button5"], "Returned value: 0001"),
+            # The reply is taken once; a second AGet finds nothing.
+            ({}, ["Button1", "Button12", "Button5", "Button5"], "Returned value: "),
+            # Every pin starts high-impedance: 01 in each field.
+            ({}, ["Button1", "Button8", "Button5"], "Returned value: 0055"),
+        ]
+        for settings, clicks, text in cases:
+            with self.subTest(settings=settings, clicks=clicks), \
+                    self.started(settings) as running:
+                self.click_all(running, clicks)
+                start = TABLE.place("Label1")
+                running.expect_control("Label1", f"after clicks on {clicks} with {settings}",
+                                       text=text, left=start[0], top=start[1])
+
+    def test_programmer_list(self):
+        cases = [
+            ("001234", "1, 001234"),
+            ("001234,abcdef", "2, 001234, ABCDEF"),
+            ("FFFFFFFF,1000000", "2, FFFFFFFF, 1000000"),
+            ("", "0"),
+            # Only six fit the list the program passes; the count is still all of them.
+            ("1,2,3,4,5,6,7,8", "8, 000001, 000002, 000003, 000004, 000005, 000006"),
+        ]
+        widths = {}
+        for serials, text in cases:
+            with self.subTest(serials=serials), \
+                    self.started({"ZEMBRA_SIM_PROGRAMMERS": serials}) as running:
+                self.click_all(running, ["Button13"])
+                running.expect_control("Label3", f"with the programmers {serials!r}", text=text)
+                widths[text] = running.control("Label3")["width"]
+        # The label grows to the right with its text.
+        ordered = sorted(widths, key=len)
+        self.assertEqual(sorted(widths.values()), [widths[text] for text in ordered],
+                         f"Label3's widths by text: {widths}")
+        self.assertLess(widths["0"], widths["1, 001234"])
+
+
+class CloseTest(ProgramTestCase):
+    @rerun_if_wine_crashed
+    def close_after(self, clicks):
+        running = RunningProgram(install("beside-simulator", OPTIONS.simulator))
+        self.addCleanup(running.stop)
+        running.wait_for_window()
+        for button in clicks:
+            running.click(button)
+        calls = [TABLE.first_call(button) for button in clicks]
+        running.expect_trace(calls, f"after clicks on {clicks}")
+        self.assertTrue(DESK.reader.close_window(), "WM_CLOSE posted")
+        status = running.wait_for_exit()
+        self.assertEqual(status, 0, f"exit status; standard error:\n{running.stderr()}")
+        self.assertEqual(running.trace(), calls, "calls made while closing")
+
+    def test_close_makes_no_call(self):
+        for clicks in ([], ["Button1", "Button7"]):
+            with self.subTest(clicks=clicks):
+                self.close_after(clicks)
+
+
+class RefusalTest(ProgramTestCase):
+    """Without a complete zembra.dll beside it the program shows one stop box, writes the same
+    line to standard error, and exits with 1 without ever making its window."""
+
+    @rerun_if_wine_crashed
+    def refused(self, folder_name, library=None, working_library=None):
+        program = install(folder_name, library)
+        working = None
+        if working_library:
+            working = os.path.join(DESK.folder, folder_name + "-working")
+            os.makedirs(working, exist_ok=True)
+            shutil.copy2(working_library, os.path.join(working, "zembra.dll"))
+        running = RunningProgram(program, cwd=working)
+        self.addCleanup(running.stop)
+
+        def box_shown():
+            running.check_alive()
+            boxes = DESK.reader.boxes()
+            return boxes[0] if boxes else None
+        box = wait_until(box_shown, "the stop box")
+        self.assertIsNone(DESK.reader.window(), "the main window exists beside the stop box")
+        self.assertEqual(box["title"], program_title(program), "the box's title")
+        texts = [child["text"] for child in box["children"]
+                 if child["class"] == "Static" and child["text"]]
+        self.assertEqual(len(texts), 1, f"one text in the box: {texts}")
+        buttons = [child for child in box["children"] if child["class"] == "Button"]
+        self.assertEqual([button["text"] for button in buttons], ["OK"], "the box's buttons")
+
+        # Dismissed as a person does: a click on OK.
+        ok = buttons[0]
+        DESK.xdotool("mousemove", str(ok["left"] + ok["width"] // 2),
+                     str(ok["top"] + ok["height"] // 2), "click", "1")
+        status = running.wait_for_exit()
+        self.assertEqual(status, 1, "exit status")
+        self.assertEqual(DESK.x_windows_named(CAPTION, visible=False), [],
+                         "an X window of the main window's caption")
+        self.assertEqual(running.trace(), [], "calls were made")
+        self.assertEqual(running.stderr().splitlines(), texts,
+                         "standard error holds the box's line")
+        return texts[0]
+
+    def test_no_library_beside_the_program(self):
+        line = self.refused("without-library")
+        self.assertIn("zembra.dll", line)
+
+    def test_library_in_the_working_directory_is_not_loaded(self):
+        line = self.refused("library-in-working-directory", working_library=OPTIONS.simulator)
+        self.assertIn("zembra.dll", line)
+
+    def test_library_lacking_an_entry_point(self):
+        if not OPTIONS.broken_library:
+            self.skipTest("no --broken-library given")
+        line = self.refused("beside-broken-library", OPTIONS.broken_library)
+        self.assertIn("zembra.dll", line)
+        named = [name for name in (c["entryPoint"] for c in TABLE.controls if "entryPoint" in c)
+                 if name in line.replace(",", " ").split()]
+        self.assertEqual(named, ["QGetPins"], f"the entry points named in {line!r}")
+
+
+class PackageTest(ProgramTestCase):
+    """The zip handed to a user: unpacked, the simulator copied beside the program, run."""
+
+    def setUp(self):
+        super().setUp()
+        if not OPTIONS.package:
+            self.skipTest("no --package given")
+
+    def test_program_from_the_package_runs_on_the_simulator_beside_it(self):
+        folder = os.path.join(DESK.folder, "unpacked")
+        with zipfile.ZipFile(OPTIONS.package) as package:
+            package.extractall(folder)
+        programs = [os.path.join(path, name) for path, _, names in os.walk(folder)
+                    for name in names if name.lower() == "zembra_dll_example.exe"]
+        self.assertEqual(len(programs), 1, f"programs in the package: {programs}")
+        program = programs[0]
+        beside = os.path.dirname(program)
+        for sub in ("simulator", "trace"):
+            self.assertTrue(os.path.isfile(os.path.join(beside, sub, "zembra.dll")),
+                            f"{sub}\\zembra.dll beside the program")
+        self.assertFalse(os.path.exists(os.path.join(beside, "zembra.dll")),
+                         "a zembra.dll beside the program as packed")
+        shutil.copy2(os.path.join(beside, "simulator", "zembra.dll"), beside)
+        running = self.start(program=program)
+        running.click("Button1")
+        running.expect_trace(["QOpenZembra -1"], "a click on QOpenZembra")
+
+
+class HarnessTest(unittest.TestCase):
+    """The harness on a bare window of its own: the reader sees the label where it was put,
+    and WM_CLOSE ends the program with status 0."""
+
+    def setUp(self):
+        if not OPTIONS.bare_window:
+            self.skipTest("no --bare-window given")
+
+    @rerun_if_wine_crashed
+    def test_reads_and_closes_a_bare_window(self):
+        running = RunningProgram(OPTIONS.bare_window)
+        self.addCleanup(running.stop)
+
+        def shown():
+            running.check_alive()
+            window = DESK.reader.window()
+            return window if window and window["visible"] else None
+        window = wait_until(shown, "the bare window")
+        self.assertEqual((window["left"], window["top"], window["width"], window["height"]),
+                         (294, 332, 605, 458))
+        [label] = DESK.reader.controls()
+        self.assertEqual((label["class"], label["text"]), ("Static", "Returned value:"))
+        self.assertEqual((label["left"], label["top"]), (39, 349))
+        self.assertTrue(DESK.reader.close_window())
+        self.assertEqual(running.wait_for_exit(), 0)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0], add_help=False)
+    parser.add_argument("--reader", required=True, help="control_reader.exe")
+    parser.add_argument("--work-folder", required=True, help="this run's folder, emptied first")
+    parser.add_argument("--prefix-template", required=True,
+                        help="a booted Wine prefix to copy, booted there first if missing")
+    parser.add_argument("--program", help="zembra_dll_example.exe")
+    parser.add_argument("--simulator", help="the simulator's zembra.dll")
+    parser.add_argument("--table-writer", help="the window layer's control table writer (.exe)")
+    parser.add_argument("--broken-library", help="a zembra.dll that lacks QGetPins")
+    parser.add_argument("--tracer", help="the tracer's zembra.dll")
+    parser.add_argument("--package", help="the zip made for users")
+    parser.add_argument("--bare-window", help="the bare window of the bench")
+    options, rest = parser.parse_known_args()
+    if options.program and not (options.simulator and options.table_writer):
+        parser.error("--program needs --simulator and --table-writer")
+    OPTIONS.__dict__.update(vars(options))
+
+    # A stop request still takes down the display, the server and the program.
+    def stop_requested(signum, frame):
+        raise SystemExit(128 + signum)
+    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        signal.signal(sig, stop_requested)
+
+    try:
+        program = unittest.main(module=__name__, argv=[sys.argv[0]] + rest, exit=False,
+                                verbosity=2)
+    finally:
+        tearDownModule()
+    sys.exit(0 if program.result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()
