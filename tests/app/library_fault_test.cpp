@@ -1,0 +1,98 @@
+// The window on a library that faults, through the real binding: each fault inside a click's call
+// is shown in the stop box, naming the entry point and the fault, and the window goes on; a list
+// written past its capacity is shown the same way and leaves Label3 as it was.
+
+#include "library_binding.h"
+#include "maintest.h"
+#include "program_title.h"
+
+#include <QMessageBox>
+#include <QtTest>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+QMessageBox* shownBox() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+} // namespace
+
+class LibraryFaultTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QCoreApplication::setApplicationName(QString::fromStdString(
+            zembra::programTitle(QCoreApplication::applicationFilePath().toStdString())));
+        bound_ = zembra::LibraryBinding::bind(ZEMBRA_FAULTING_PATH);
+        QVERIFY2(bound_.binding, bound_.error.c_str());
+        form_ = std::make_unique<TForm1>(*bound_.binding);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+    void cleanupTestCase() { form_.reset(); }
+
+    void faultIsShownAndTheWindowGoesOn_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("textStart");
+        QTest::addColumn<QString>("textEnd");
+        QTest::newRow("bad read") << "Button8"
+                                  << "QGetPins: invalid memory access at address 0x10."
+                                  << "";
+        QTest::newRow("division by zero") << "Button9"
+                                          << "QShiftByte: integer division by zero."
+                                          << "";
+        QTest::newRow("illegal instruction") << "Button7"
+                                             << "QSetPins: illegal instruction at address 0x"
+                                             << ".";
+        QTest::newRow("list overrun") << "Button13"
+                                      << "AGetProgList: wrote 7 entries past the capacity of 6."
+                                      << "";
+    }
+
+    void faultIsShownAndTheWindowGoesOn() {
+        QFETCH(QString, button);
+        QFETCH(QString, textStart);
+        QFETCH(QString, textEnd);
+
+        qputenv("ZEMBRA_FAULT_OVERRUN", "0");
+        QTest::mouseClick(form_->Button13, Qt::LeftButton);
+        const QString list = QStringLiteral("6, F00000, F00001, F00002, F00003, F00004, F00005");
+        QCOMPARE(form_->Label3->text(), list);
+        qputenv("ZEMBRA_FAULT_OVERRUN", "7");
+
+        int boxes = 0;
+        QString text;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (QMessageBox* box = shownBox()) {
+                if (++boxes == 1)
+                    text = box->text();
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            }
+        });
+        poll.start(10);
+        QTest::mouseClick(form_->findChild<QWidget*>(button), Qt::LeftButton);
+        poll.stop();
+
+        QCOMPARE(boxes, 1);
+        QVERIFY2(text.startsWith(textStart) && text.endsWith(textEnd), qPrintable(text));
+        QCOMPARE(form_->Label3->text(), list);
+        // The window and the library both go on.
+        QTest::mouseClick(form_->Button5, Qt::LeftButton);
+        QCOMPARE(form_->Label1->text(), QStringLiteral("Returned value: 002A"));
+    }
+
+private:
+    zembra::LibraryBinding::Result bound_;
+    std::unique_ptr<TForm1> form_;
+};
+
+QTEST_MAIN(LibraryFaultTest)
+#include "library_fault_test.moc"
