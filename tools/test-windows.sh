@@ -12,7 +12,7 @@
 # Both can be moved, so that several builds can run side by side.
 windows_folder=${ZEMBRA_WINDOWS_BUILD:-build/windows}
 windows_packages=(wine wine32:i386 g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest xvfb xdotool
-                  fonts-wine util-linux)
+                  fonts-wine util-linux zip unzip)
 
 # Wine's 32-bit half comes from Debian's i386 architecture.
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
