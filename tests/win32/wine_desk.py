@@ -102,6 +102,11 @@ def boot_template(template, log):
             # (two seconds) whenever it is hidden; Wine then places and focuses windows itself.
             subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v",
                             "Managed", "/d", "N", "/f"], check=True, timeout=60, **options)
+            # Wine draws the frame's buttons with its Marlett font, which Debian's fonts-wine
+            # holds where this Wine does not look for it.
+            marlett = "/usr/share/wine/fonts/marlett.ttf"
+            if os.path.exists(marlett):
+                shutil.copy2(marlett, os.path.join(booting, "drive_c", "windows", "Fonts"))
         finally:
             # The server writes the registry out as it stops.
             subprocess.run(["wineserver", "-k"], check=False, **options)

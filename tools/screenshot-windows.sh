@@ -1,0 +1,85 @@
+# ./dev screenshot-windows: the picture of the Windows window in docs/window-windows.png. Sourced
+# by ./dev, which provides $root, ensure_packages and build.
+#
+# Builds the Windows program (into build/windows/, or $ZEMBRA_WINDOWS_BUILD) and starts it under
+# Wine on the simulated library, in an X server of its own at 120 dpi, where the window has its
+# design size, with the display, prefix and server the Wine tests use (tests/win32/wine_desk.py).
+# Clicks QOpenZembra, QCheckSupplyVoltage, AGet and AGetProgList so that both readouts hold values,
+# and saves the window, with the frame Wine draws for it, as it is on the screen.
+
+# shellcheck shell=bash disable=SC2154 # root comes from ./dev
+
+screenshot_packages=(wine wine32:i386 g++-mingw-w64-i686 binutils-mingw-w64-i686 xvfb xdotool
+                     fonts-wine util-linux python3-pil)
+ensure_packages "${screenshot_packages[@]}"
+
+screenshot_folder=${ZEMBRA_WINDOWS_BUILD:-build/windows}
+BUILD_TARGETS="zembra_dll_example zembra control_reader" build "$screenshot_folder" \
+    -DZEMBRA_BUILD_APP=OFF -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake"
+screenshot_folder=$(cd "$screenshot_folder" && pwd)
+
+/usr/bin/python3 - "$root" "$screenshot_folder" "$root/docs/window-windows.png" <<'EOF'
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+root, build, output = sys.argv[1:]
+sys.path.insert(0, os.path.join(root, "tests", "win32"))
+from wine_desk import WineDesk, wait_until, windows_path  # noqa: E402
+from PIL import ImageGrab  # noqa: E402
+
+# The buttons clicked, by caption, found where the control reader sees them.
+clicks = ["QOpenZembra", "QCheckSupplyVoltage", "AGet", "AGetProgList"]
+
+work = tempfile.mkdtemp(prefix="zembra-screenshot-")
+desk = WineDesk(os.path.join(work, "desk"), os.path.join(build, "tests", "win32",
+                                                          "wine-prefix-template"))
+try:
+    desk.start(os.path.join(build, "bin", "control_reader.exe"))
+    folder = os.path.join(desk.folder, "program")
+    os.makedirs(folder)
+    shutil.copy2(os.path.join(build, "bin", "zembra_dll_example.exe"), folder)
+    shutil.copy2(os.path.join(build, "bin", "zembra.dll"), folder)
+    trace = os.path.join(desk.folder, "trace.txt")
+    open(trace, "w").close()
+    program = desk.start_wine([os.path.join(folder, "zembra_dll_example.exe")],
+                              {"ZEMBRA_SIM_TRACE": windows_path(trace),
+                               "ZEMBRA_SIM_PROGRAMMERS": "001234,00ABCD"},
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def shown():
+        if program.poll() is not None:
+            sys.exit(f"dev screenshot-windows: the program exited ({program.returncode})")
+        window = desk.reader.window()
+        return window if window and window["visible"] else None
+    window = wait_until(shown, "the window")
+    buttons = {control["text"]: control for control in desk.reader.controls()
+               if control["class"] == "Button"}
+    for caption in clicks:
+        button = buttons[caption]
+        desk.xdotool("mousemove", str(window["client_left"] + button["left"] + button["width"] // 2),
+                     str(window["client_top"] + button["top"] + button["height"] // 2), "click", "1")
+    desk.xdotool("mousemove", "0", "0")
+
+    def labels_filled():
+        texts = {control["text"] for control in desk.reader.controls()}
+        return "Returned value: 1388" in texts and "2, 001234, 00ABCD" in texts
+    wait_until(labels_filled, "both readouts filled")
+    with open(trace) as lines:
+        calls = [line.split()[0] for line in lines]
+    if calls != clicks:
+        sys.exit(f"dev screenshot-windows: the calls were {calls}")
+    # The labels are drawn right after their last change.
+    time.sleep(0.5)
+    box = (window["left"], window["top"], window["left"] + window["width"],
+           window["top"] + window["height"])
+    os.makedirs(os.path.dirname(output), exist_ok=True)
+    ImageGrab.grab(bbox=box, xdisplay=desk.display).save(output)
+    print(f"dev screenshot-windows: wrote {output} ({window['width']}x{window['height']})")
+finally:
+    desk.stop()
+    shutil.rmtree(work, ignore_errors=True)
+EOF
