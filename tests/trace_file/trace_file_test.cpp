@@ -57,7 +57,7 @@ private:
 
 TEST(TraceFile, AppendsEachPieceAtOnce) {
     const std::string path = temporaryPath("appends");
-    std::ofstream(path) << "earlier\n";
+    std::ofstream(path, std::ios::binary) << "earlier\n";
     ProblemsFile problems;
     TraceFile trace(path.c_str(), "zembra test", "untraced", problems.descriptor());
     ASSERT_TRUE(trace.isTracing());
@@ -86,7 +86,7 @@ TEST(TraceFile, TracesNothingWithoutAPath) {
 struct Failure {
     const char* name;
     std::function<std::string()> path; // prepares the trace's file
-    std::string report;                // the report, with PATH for the path
+    std::string report;                // the report, with PATH for the path and * for any reason
     std::function<void()> afterOpen = [] {};
 };
 
@@ -109,9 +109,9 @@ const std::string missingFolder = "no_such_folder";
 
 const Failure failures[] = {
 #ifdef _WIN32
+    // The system's wording of the reason varies between versions.
     {"MissingFolder", [] { return temporaryPath(missingFolder) + "\\trace"; },
-     "zembra test: cannot open the trace file PATH: The system cannot find the path specified; "
-     "untraced\n"},
+     "zembra test: cannot open the trace file PATH: *; untraced\n"},
 #else
     {"MissingFolder", [] { return temporaryPath(missingFolder) + "/trace"; },
      "zembra test: cannot open the trace file PATH: No such file or directory; untraced\n"},
@@ -150,7 +150,17 @@ TEST_P(TraceFileFailure, IsReportedOnceAndEndsTheTrace) {
     }
     std::string expected = failure.report;
     expected.replace(expected.find("PATH"), 4, path);
-    EXPECT_EQ(problems.text(), expected);
+    const std::string report = problems.text();
+    const auto anyReason = expected.find('*');
+    if (anyReason == std::string::npos) {
+        EXPECT_EQ(report, expected);
+    } else {
+        EXPECT_EQ(report.substr(0, anyReason), expected.substr(0, anyReason)) << report;
+        const std::string ending = expected.substr(anyReason + 1);
+        ASSERT_GT(report.size(), anyReason + ending.size()) << report;
+        EXPECT_EQ(report.substr(report.size() - ending.size()), ending) << report;
+        EXPECT_EQ(report.find('\n'), report.size() - 1) << report;
+    }
 #ifndef _WIN32
     sigset_t pending, blocked;
     sigpending(&pending);
