@@ -402,9 +402,9 @@ class RunningProgram:
         except AssertionError:
             fail(f"the window's outer frame (left, top, width, height) is at {last[0]}, "
                  f"not {WINDOW_PLACE}")
-        # With no window manager on the display, the keyboard focus is given to the new window
-        # here, as a window manager gives it, and the pointer is put aside: keys reach the
-        # window through the focus alone.
+        # The keyboard focus is given to the new window here, as a window manager gives it
+        # (where there is none, nothing else would), and the pointer is put aside: keys reach
+        # the window through the focus alone.
         DESK.xdotool("mousemove", "0", "0")
         DESK.xdotool("windowfocus", "--sync", str(self.window))
 
@@ -741,8 +741,11 @@ class DesktopTest(ProgramTestCase):
         DESK.xdotool("windowsize", str(running.window), "500", "400")
         wait_until(lambda: running.client_geometry()[2:] == (500, 400), "the window resized")
         DESK.xdotool("windowmove", str(running.window), "100", "120")
-        moved = wait_until(lambda: (lambda outer: outer[:2] != WINDOW_PLACE[:2] and outer)(
-            running.outer_geometry()), "the window moved")
+
+        def moved_frame():
+            outer = running.outer_geometry()
+            return outer[:2] != WINDOW_PLACE[:2] and outer
+        moved = wait_until(moved_frame, "the window moved")
         running.expect_trace_ends([], "a click after the move")
         self.assertEqual(running.outer_geometry(), moved, "the window's frame after the move")
         self.assertEqual(running.client_geometry()[2:], (500, 400), "the client area's size")
