@@ -3,11 +3,11 @@
 // and a call that faults reported with its line.
 
 #include "program_run.h"
+#include "untimed_line.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,7 +56,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 std::vector<std::string> untimedLines(const std::string& text) {
     std::vector<std::string> lines = linesOf(text);
     for (std::string& line : lines)
-        line = std::regex_replace(line, std::regex(" [0-9]+us$"), " Tus");
+        line = untimedLine(line);
     return lines;
 }
 

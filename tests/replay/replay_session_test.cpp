@@ -6,10 +6,10 @@
 #include "recording_programmer.h"
 #include "replay_session.h"
 #include "session_reader.h"
+#include "untimed_line.h"
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,7 +24,7 @@ std::vector<std::string> untimedLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream stream(text);
     for (std::string line; std::getline(stream, line);)
-        lines.push_back(std::regex_replace(line, std::regex(" [0-9]+us$"), " Tus"));
+        lines.push_back(untimedLine(line));
     return lines;
 }
 
