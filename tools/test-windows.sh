@@ -28,6 +28,8 @@ ensure_packages "${windows_packages[@]}"
 
 build "$windows_folder" -DZEMBRA_BUILD_APP=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake"
+# The zip handed to users, which a test unpacks and runs (wine_e2e_package).
+(source "$root/tools/package-windows.sh" >/dev/null)
 
 export WINEPREFIX=${ZEMBRA_WINE_PREFIX:-$root/build/wine-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}

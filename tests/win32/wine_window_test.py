@@ -671,6 +671,8 @@ class PackageTest(ProgramTestCase):
         super().setUp()
         if not OPTIONS.package:
             self.skipTest("no --package given")
+        if not os.path.exists(OPTIONS.package):
+            fail(f"no {OPTIONS.package}: ./dev package-windows makes it")
 
     def test_program_from_the_package_runs_on_the_simulator_beside_it(self):
         folder = os.path.join(DESK.folder, "unpacked")
