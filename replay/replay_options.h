@@ -8,6 +8,14 @@ namespace zembra::replay {
 
 inline constexpr const char* usageText = "usage: zembra_replay [--library PATH] [--check] FILE";
 
+// What --help prints after the usage.
+inline constexpr const char* helpText =
+    "Makes the calls of a trace (FILE, or - for standard input) again, in order, and prints\n"
+    "each call's line as the tracer writes it.\n"
+    "  --library PATH  the programmer library to call (default: found as the window finds it)\n"
+    "  --check         compare each answer with the one the tracer's line records\n"
+    "Exit status: 0 done, 1 an answer differed, 2 bad input or no library, 3 a call faulted.";
+
 struct ReplayOptions {
     std::optional<std::string> library; // the library's path, as given; none: the program's rules
     bool check = false;

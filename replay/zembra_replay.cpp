@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     }
     const ReplayOptions& options = *parsed.options;
     if (options.help) {
-        std::cout << usageText << '\n';
+        std::cout << usageText << '\n' << helpText << '\n';
         return allAsRecorded;
     }
 
