@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the program's icon file from the XPM picture that the Qt window draws its icon from.
 
-    win32/make_program_icon.py app/program_icon.cpp win32/program_icon.ico
+    win32/make_program_icon.py qt/program_icon.cpp win32/program_icon.ico
 
 The picture is the first string array of the source file in XPM form, one character per pixel,
 with "None" for transparent pixels. The icon holds one image in 16 colours (4 bits per pixel)
