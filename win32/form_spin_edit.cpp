@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace window = zembra::window;
 
 namespace {
@@ -173,12 +175,19 @@ HWND createSpinEdit(HWND parent, int id, const RECT& place, const std::string& s
                         place.top, width, height, parent, HMENU(INT_PTR(id)), nullptr, nullptr);
     SendMessageW(field, WM_SETFONT, WPARAM(font), FALSE);
 
-    // Set at the field's right edge, inside its place; it steps nothing itself: no buddy
-    // integer, no arrow keys of its own. A range far wider than the field's keeps both arrows
-    // live whatever the field holds.
-    HWND arrows = CreateWindowExW(0, UPDOWN_CLASSW, L"",
-                                  WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_NOTHOUSANDS, 0, 0, 0,
-                                  height, parent, HMENU(INT_PTR(id)), nullptr, nullptr);
+    // At the field's right edge, in the width the control chooses, the two together filling the
+    // place. It steps nothing itself: no buddy integer, no arrow keys of its own. A range far
+    // wider than the field's keeps both arrows live whatever the field holds.
+    HWND arrows =
+        CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | UDS_NOTHOUSANDS, place.right,
+                        place.top, 0, height, parent, HMENU(INT_PTR(id)), nullptr, nullptr);
+    RECT arrowsBounds;
+    GetWindowRect(arrows, &arrowsBounds);
+    const int arrowsWidth = std::min(int(arrowsBounds.right - arrowsBounds.left), width / 2);
+    SetWindowPos(arrows, nullptr, place.right - arrowsWidth, place.top, arrowsWidth, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(field, nullptr, 0, 0, width - arrowsWidth, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(arrows, UDM_SETBUDDY, WPARAM(field), 0);
     SendMessageW(arrows, UDM_SETRANGE32, WPARAM(-0x40000000), LPARAM(0x40000000));
     SendMessageW(arrows, UDM_SETPOS32, 0, 0);
