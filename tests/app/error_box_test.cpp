@@ -72,7 +72,7 @@ class ErrorBoxTest : public QObject {
 private slots:
     void initTestCase() {
         QCoreApplication::setApplicationName(QString::fromStdString(
-            zembra::programTitle(QCoreApplication::applicationFilePath().toStdString())));
+            zembra::window::programTitle(QCoreApplication::applicationFilePath().toStdString())));
     }
 
     void init() {

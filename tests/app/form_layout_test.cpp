@@ -1,10 +1,11 @@
 // The window as built: every control's kind, parent, place, text and items; the starting state;
 // the captions fit their controls. Run at the design resolution (120 dpi).
 
-#include "form_layout.h"
+#include "control_table.h"
 #include "maintest.h"
 #include "recording_programmer.h"
 #include "text_fit.h"
+#include "window_facts.h"
 #include "window_font.h"
 
 #include <QLineEdit>
@@ -13,7 +14,7 @@
 #include <QtTest>
 
 using zembra::testing::RecordingProgrammer;
-namespace layout = zembra::layout;
+namespace window = zembra::window;
 
 class FormLayoutTest : public QObject {
     Q_OBJECT
@@ -34,7 +35,7 @@ private slots:
         QCOMPARE(form_->frameGeometry(), QRect(294, 332, 605, 458));
         QVERIFY(!form_->windowIcon().isNull());
         QCOMPARE(form_->font().pixelSize(), 14);
-        QCOMPARE(zeroHeight(form_->font()), 16);
+        QCOMPARE(lineHeight(form_->font()), window::mainWindow().designZeroHeight);
         QVERIFY(!form_->font().bold() && !form_->font().italic());
         QCOMPARE(form_->palette().color(QPalette::Window),
                  form_->palette().color(QPalette::Button));
@@ -45,9 +46,9 @@ private slots:
     }
 
     void everyControlAsLaidOut() {
-        const std::vector<layout::ControlSpec>& controls = layout::mainWindowControls();
+        const std::vector<window::Control>& controls = window::controls();
         QCOMPARE(controls.size(), std::size_t(25));
-        for (const layout::ControlSpec& entry : controls) {
+        for (const window::Control& entry : controls) {
             const QString name = QString::fromStdString(entry.name);
             auto* widget = form_->clientArea()->findChild<QWidget*>(name);
             QVERIFY2(widget, qPrintable(name));
@@ -59,28 +60,28 @@ private slots:
 
             const QRect expected(entry.place.left, entry.place.top, entry.place.width,
                                  entry.place.height);
-            if (entry.kind != layout::ControlKind::Label || entry.name == "Label3")
+            if (entry.kind != window::ControlKind::Label || entry.name == "Label3")
                 QCOMPARE(widget->geometry(), expected);
             else
                 QCOMPARE(widget->pos(), expected.topLeft());
 
             const QString text = QString::fromStdString(entry.text);
             switch (entry.kind) {
-            case layout::ControlKind::Label:
+            case window::ControlKind::Label:
                 QVERIFY(qobject_cast<FormLabel*>(widget));
                 QCOMPARE(qobject_cast<QLabel*>(widget)->text(), text);
                 QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
                 break;
-            case layout::ControlKind::Button:
+            case window::ControlKind::Button:
                 QVERIFY(qobject_cast<FormButton*>(widget));
                 QCOMPARE(qobject_cast<QPushButton*>(widget)->text(), text);
                 QVERIFY(widget->isEnabled());
                 break;
-            case layout::ControlKind::Panel:
+            case window::ControlKind::Panel:
                 QVERIFY(qobject_cast<FormPanel*>(widget));
                 QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
                 break;
-            case layout::ControlKind::ComboBox: {
+            case window::ControlKind::ComboBox: {
                 auto* combo = qobject_cast<FormComboBox*>(widget);
                 QVERIFY(combo);
                 QVERIFY(combo->isEditable());
@@ -95,7 +96,7 @@ private slots:
                 QCOMPARE(combo->currentText(), expectedItems.first());
                 break;
             }
-            case layout::ControlKind::SpinEdit: {
+            case window::ControlKind::SpinEdit: {
                 auto* spin = qobject_cast<FormSpinEdit*>(widget);
                 QVERIFY(spin);
                 QCOMPARE(spin->text(), QStringLiteral("0"));

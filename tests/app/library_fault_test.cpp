@@ -29,7 +29,7 @@ class LibraryFaultTest : public QObject {
 private slots:
     void initTestCase() {
         QCoreApplication::setApplicationName(QString::fromStdString(
-            zembra::programTitle(QCoreApplication::applicationFilePath().toStdString())));
+            zembra::window::programTitle(QCoreApplication::applicationFilePath().toStdString())));
         bound_ = zembra::LibraryBinding::bind(ZEMBRA_FAULTING_PATH);
         QVERIFY2(bound_.binding, bound_.error.c_str());
         form_ = std::make_unique<TForm1>(*bound_.binding);

@@ -38,7 +38,7 @@ class SafetyNetTest : public QObject {
 private slots:
     void escapedErrorIsShownAndTheLoopGoesOn() {
         QCoreApplication::setApplicationName(QString::fromStdString(
-            zembra::programTitle(QCoreApplication::applicationFilePath().toStdString())));
+            zembra::window::programTitle(QCoreApplication::applicationFilePath().toStdString())));
         FailingReceiver receiver;
         int boxes = 0;
         QMessageBox::Icon icon = QMessageBox::NoIcon;

@@ -5,11 +5,12 @@
 // to the panel), and the window keeps its own place and size. Each resolution runs as its own
 // test program, since the resolution is fixed for a process.
 
-#include "form_layout.h"
+#include "control_table.h"
 #include "layout_scaling.h"
 #include "maintest.h"
 #include "recording_programmer.h"
 #include "text_fit.h"
+#include "window_facts.h"
 #include "window_font.h"
 
 #include <QScrollArea>
@@ -41,7 +42,7 @@ private slots:
     void fontFollowsTheResolution() {
         QCOMPARE(form_->logicalDpiY(), expected_.dpi);
         QCOMPARE(form_->font().pixelSize(), expected_.fontPixels);
-        QCOMPARE(zeroHeight(form_->font()), expected_.zeroHeight);
+        QCOMPARE(lineHeight(form_->font()), expected_.zeroHeight);
         QCOMPARE(form_->Button1->font(), form_->font());
     }
 
@@ -53,19 +54,16 @@ private slots:
 
     void everyControlScales() {
         QCOMPARE(form_->Button1->geometry(), expected_.button1);
-        for (const zembra::layout::ControlSpec& entry : zembra::layout::mainWindowControls()) {
+        for (const zembra::window::Control& entry : zembra::window::controls()) {
             const QString name = QString::fromStdString(entry.name);
             auto* widget = form_->clientArea()->findChild<QWidget*>(name);
             QVERIFY2(widget, qPrintable(name));
-            const zembra::layout::Rect place =
-                zembra::layout::scaledRect(entry.place, expected_.zeroHeight, 16);
+            const zembra::window::Rect place = scaled(entry.place);
             QCOMPARE(widget->geometry(), QRect(place.left, place.top, place.width, place.height));
         }
         // A panel's child sits at its own scaled place inside the scaled panel.
-        const zembra::layout::Rect panel =
-            zembra::layout::scaledRect({276, 44, 139, 227}, expected_.zeroHeight, 16);
-        const zembra::layout::Rect spin =
-            zembra::layout::scaledRect({30, 20, 80, 26}, expected_.zeroHeight, 16);
+        const zembra::window::Rect panel = placeOf("Panel2");
+        const zembra::window::Rect spin = placeOf("SpinEdit1");
         QCOMPARE(form_->SpinEdit1->mapTo(form_->clientArea(), QPoint()),
                  QPoint(panel.left + spin.left, panel.top + spin.top));
     }
@@ -74,10 +72,8 @@ private slots:
     void scrollBarsShowWhereTheControlsDoNotFit() {
         auto* area = form_->findChild<QScrollArea*>();
         QVERIFY(area);
-        const zembra::layout::Rect right =
-            zembra::layout::scaledRect({423, 93, 146, 31}, expected_.zeroHeight, 16);
-        const zembra::layout::Rect bottom =
-            zembra::layout::scaledRect({39, 349, 94, 16}, expected_.zeroHeight, 16);
+        const zembra::window::Rect right = placeOf("Button12");
+        const zembra::window::Rect bottom = placeOf("Label1");
         QCOMPARE(form_->clientArea()->size(),
                  QSize(right.left + right.width, bottom.top + bottom.height));
         QCOMPARE(area->horizontalScrollBar()->isVisible(), !expected_.fits);
@@ -88,6 +84,15 @@ private slots:
     }
 
 private:
+    // A place of the table at this resolution.
+    zembra::window::Rect scaled(const zembra::window::Rect& place) const {
+        return zembra::window::scaledPlace(place, expected_.zeroHeight,
+                                           zembra::window::mainWindow());
+    }
+    zembra::window::Rect placeOf(const char* name) const {
+        return scaled(zembra::window::control(name).place);
+    }
+
     ScaledWindow expected_;
     zembra::testing::RecordingProgrammer programmer_;
     std::unique_ptr<TForm1> form_;

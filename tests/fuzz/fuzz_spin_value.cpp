@@ -64,14 +64,14 @@ std::optional<std::int32_t> referenceNumber(const std::string& text) {
 }
 
 void check(const std::string& text) {
-    const std::optional<std::int32_t> read = zembra::spinNumber(text);
+    const std::optional<std::int32_t> read = zembra::window::spinNumber(text);
     const std::optional<std::int32_t> expected = referenceNumber(text);
     if (read != expected)
         fail(text, read, expected);
 }
 
 void checkReadsAs(const std::string& text, std::int32_t value) {
-    const std::optional<std::int32_t> read = zembra::spinNumber(text);
+    const std::optional<std::int32_t> read = zembra::window::spinNumber(text);
     if (read != value)
         fail(text, read, value);
 }

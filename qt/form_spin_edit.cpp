@@ -1,5 +1,6 @@
 #include "form_spin_edit.h"
 
+#include "spin_edit_rules.h"
 #include "spin_value.h"
 
 #include <QApplication>
@@ -8,49 +9,56 @@
 #include <QLocale>
 #include <QProxyStyle>
 
+namespace window = zembra::window;
+
 namespace {
 
-// Holding an arrow steps first after 400 ms, then every 100 ms; a step is always one, with Ctrl
-// held as well.
+// Holding an arrow steps at the rules' repeat timings; a step is always one, with Ctrl held as
+// well.
 class SpinRepeatStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_SpinBox_ClickAutoRepeatThreshold)
-            return 400;
+            return window::spinRepeatDelayMs;
         if (hint == SH_SpinBox_ClickAutoRepeatRate)
-            return 100;
+            return window::spinRepeatIntervalMs;
         if (hint == SH_SpinBox_StepModifier)
             return Qt::NoModifier;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 
-bool isAcceptedCharacter(QChar c) {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') ||
-           c == QLatin1Char('-') ||
-           c == QString(QLocale().decimalPoint()).at(0); // a QChar in Qt 5, a QString in Qt 6
+char32_t firstCharacter(const QString& text) {
+    const QVector<uint> characters = text.toUcs4();
+    return characters.isEmpty() ? U'\0' : char32_t(characters.front());
+}
+
+bool isAcceptedCharacter(const QString& typed) {
+    // QLocale's decimal point is a QChar in Qt 5 and a QString in Qt 6.
+    return window::spinAcceptsTyped(firstCharacter(typed),
+                                    firstCharacter(QString(QLocale().decimalPoint())));
 }
 
 } // namespace
 
-FormSpinEdit::FormSpinEdit(int minimum, int maximum, QWidget* parent)
-    : QAbstractSpinBox(parent), minimum_(minimum), maximum_(maximum) {
+FormSpinEdit::FormSpinEdit(const window::Control& entry, QWidget* parent)
+    : QAbstractSpinBox(parent), range_(entry.range.value()) {
     auto* style = new SpinRepeatStyle;
     style->setParent(this);
     setStyle(style);
     setFocusPolicy(Qt::StrongFocus);
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setKeyboardTracking(false);
-    showNumber(minimum_);
+    showText(entry.text);
 }
 
 int FormSpinEdit::value() const {
-    return zembra::spinNumber(text().toStdString()).value_or(minimum_);
+    return window::spinValue(text().toStdString(), range_);
 }
 
 void FormSpinEdit::stepBy(int steps) {
-    showNumber(clamped((long long)value() + steps));
+    showText(window::spinStepped(text().toStdString(), steps, range_));
 }
 
 QAbstractSpinBox::StepEnabled FormSpinEdit::stepEnabled() const {
@@ -64,8 +72,8 @@ void FormSpinEdit::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
     const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (enter || (printable && !(event->modifiers() & Qt::ControlModifier) &&
-                  !isAcceptedCharacter(typed.at(0)))) {
+    if (enter ||
+        (printable && !(event->modifiers() & Qt::ControlModifier) && !isAcceptedCharacter(typed))) {
         QApplication::beep();
         emit keyRefused();
         return;
@@ -74,9 +82,9 @@ void FormSpinEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void FormSpinEdit::focusOutEvent(QFocusEvent* event) {
-    const int number = value();
-    if (clamped(number) != number)
-        showNumber(clamped(number));
+    if (const std::optional<std::string> kept =
+            window::spinTextOnLeaving(text().toStdString(), range_))
+        showText(*kept);
     QAbstractSpinBox::focusOutEvent(event);
 }
 
@@ -84,10 +92,6 @@ void FormSpinEdit::wheelEvent(QWheelEvent* event) {
     event->ignore();
 }
 
-int FormSpinEdit::clamped(long long number) const {
-    return int(number < minimum_ ? minimum_ : number > maximum_ ? maximum_ : number);
-}
-
-void FormSpinEdit::showNumber(int number) {
-    lineEdit()->setText(QString::number(number));
+void FormSpinEdit::showText(const std::string& text) {
+    lineEdit()->setText(QString::fromStdString(text));
 }

@@ -1,10 +1,13 @@
 #include "form_combo_box.h"
 
+#include "combo_completion.h"
+
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
-FormComboBox::FormComboBox(QWidget* parent) : QComboBox(parent) {
+FormComboBox::FormComboBox(const std::vector<std::string>& items, QWidget* parent)
+    : QComboBox(parent), items_(items) {
     // An editable field without setEditable(), which under some styles builds the drop-down
     // list at once; it is built when first opened instead.
     auto* field = new QLineEdit(this);
@@ -13,6 +16,11 @@ FormComboBox::FormComboBox(QWidget* parent) : QComboBox(parent) {
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr); // completion is ours: it selects the item at once, not on Enter
     setFocusPolicy(Qt::StrongFocus);
+    QStringList texts;
+    for (const std::string& item : items_)
+        texts << QString::fromStdString(item);
+    addItems(texts);
+    setCurrentIndex(0);
     connect(lineEdit(), &QLineEdit::textEdited, this, &FormComboBox::complete);
 }
 
@@ -34,23 +42,21 @@ void FormComboBox::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void FormComboBox::complete(const QString& text) {
-    int match = -1;
-    if (typing_ && !text.isEmpty()) {
-        for (int i = 0; i < count() && match < 0; ++i)
-            if (itemText(i).startsWith(text, Qt::CaseInsensitive))
-                match = i;
-    }
-
+    const std::string typed = text.toStdString();
+    const zembra::window::ComboField field = typing_ ? zembra::window::afterTyping(items_, typed)
+                                                     : zembra::window::afterOtherEdit(typed);
     QLineEdit* edit = lineEdit();
     const int cursor = edit->cursorPosition();
     // Changing the index rewrites the field, so the text is put back afterwards.
-    setCurrentIndex(match);
-    if (match < 0) {
-        edit->setText(text);
+    setCurrentIndex(field.selectedIndex);
+    edit->setText(QString::fromStdString(field.text));
+    if (field.highlightLength == 0) {
         edit->setCursorPosition(cursor);
         return;
     }
-    const QString remainder = itemText(match).mid(text.size());
-    edit->setText(text + remainder);
-    edit->setSelection(text.size() + remainder.size(), -remainder.size());
+    // A highlighted part follows an item's ASCII beginning, so its byte positions are also
+    // positions in the field. The caret stays at the start of the highlight, as typed.
+    const int start = int(field.highlightStart);
+    const int length = int(field.highlightLength);
+    edit->setSelection(start + length, -length);
 }

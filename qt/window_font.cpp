@@ -13,12 +13,12 @@ const char* const substituteFamily = "Liberation Sans Narrow";
 
 } // namespace
 
-QFont windowFont(const zembra::layout::WindowSpec& window, int logicalDpi) {
+QFont windowFont(const zembra::window::WindowFacts& window, int logicalDpi) {
     const QString family = QString::fromStdString(window.fontFamily);
     if (QFont::substitutes(family).isEmpty())
         QFont::insertSubstitution(family, QString::fromLatin1(substituteFamily));
     QFont font(family);
-    font.setPixelSize(zembra::layout::scaledFontPixels(window, logicalDpi));
+    font.setPixelSize(zembra::window::scaledFontPixels(window, logicalDpi));
     font.setWeight(QFont::Normal);
     font.setItalic(false);
     font.setUnderline(false);
@@ -26,7 +26,7 @@ QFont windowFont(const zembra::layout::WindowSpec& window, int logicalDpi) {
     return font;
 }
 
-int zeroHeight(const QFont& font) {
+int lineHeight(const QFont& font) {
     const QRawFont raw = QRawFont::fromFont(font);
     const QByteArray header = raw.fontTable("hhea");
     if (header.size() < 8 || raw.unitsPerEm() <= 0)

@@ -2,20 +2,24 @@
 
 #include "form_button.h"
 #include "form_combo_box.h"
+#include "form_controls.h"
 #include "form_label.h"
 #include "form_panel.h"
 #include "form_spin_edit.h"
+#include "form_values.h"
 #include "programmer.h"
 
 #include <QWidget>
 
-#include <functional>
-
-class QScrollArea;
-
-// The tool's one window. Every button runs its ButtonNClick handler, which reads the controls it
-// needs, makes one call through the programmer library and, for the two readouts, replaces a
-// label's text. No other event is handled.
+// The tool's one window, as Qt glue over the toolkit-free window behaviour.
+//
+// The class, its 25 control members and its ButtonNClick handlers keep the names of the window
+// the tool re-creates, so that anyone holding that window's code finds every piece here by the
+// same name. Data flows one way: the control table builds the controls (places scaled, texts,
+// items, tab order); a click runs its ButtonNClick handler, which hands the button's table
+// action to the dispatcher; the dispatcher reads the controls, runs the command, which makes one
+// call through the Programmer, and gives back the label update, if any, which the handler shows.
+// No other event is handled.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -68,15 +72,13 @@ public:
     void Button13Click(QObject* Sender);
 
 private:
-    using Handler = void (TForm1::*)(QObject*);
-
-    void createControls();
     void bindMembers();
     void wireClicks();
-    void wire(FormButton* button, Handler handler);
-    void runGuarded(const std::function<void()>& handler);
+    // Runs the button's table action and shows its label update, if any.
+    void runAction(const FormButton& button);
 
     zembra::Programmer& programmer_;
-    QScrollArea* scrollArea_;
     QWidget* client_;
+    ControlsByName controls_;
+    FormValues values_;
 };

@@ -1,0 +1,10 @@
+#include "error_box.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+void showErrorBox(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
+                    QMessageBox::Ok, parent);
+    box.exec();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+class QString;
+class QWidget;
+
+// Shows an error in a modal stop box with one OK button, titled with the application's name, and
+// returns once it is closed.
+void showErrorBox(QWidget* parent, const QString& text);

@@ -1,0 +1,17 @@
+#include "guarded_click.h"
+
+#include "error_box.h"
+#include "error_guard.h"
+
+#include <QAbstractButton>
+
+#include <utility>
+
+void onGuardedClick(QAbstractButton& button, QWidget& window, std::function<void()> handler) {
+    QObject::connect(&button, &QAbstractButton::clicked, &window,
+                     [&window, handler = std::move(handler)] {
+                         zembra::window::runGuarded(handler, [&window](const std::string& text) {
+                             showErrorBox(&window, QString::fromStdString(text));
+                         });
+                     });
+}

@@ -1,0 +1,13 @@
+#include "main_window_show.h"
+
+#include "frame_extents_watch.h"
+#include "maintest.h"
+#include "start_show_state.h"
+
+void showMainWindow(TForm1& window) {
+    showAsStarted(window);
+    window.applyOuterSize();
+    // A window manager adds its frame only once the window is mapped; the watch belongs to the
+    // window and goes away once it has called back.
+    new FrameExtentsWatch(window, [&window] { window.applyOuterSize(); });
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+class QWidget;
+
+// Fills the window with a scroll area and gives back the client area it scrolls: the controls sit
+// at fixed places on it, and the window scrolls it where it is smaller than they need.
+QWidget* scrolledClientArea(QWidget& window);

@@ -1,0 +1,15 @@
+#include "tab_order.h"
+
+#include "control_table.h"
+#include "focus_chain.h"
+
+QWidget* chainTabOrder(const ControlsByName& controls) {
+    QWidget* previous = nullptr;
+    for (const std::string& name : zembra::window::focusChain(zembra::window::controls())) {
+        QWidget* control = controls.at(name);
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+    return controls.at(zembra::window::firstFocus(zembra::window::controls()));
+}
