@@ -503,8 +503,8 @@ class LabelsTest(ProgramTestCase):
                     self.assertEqual(readout["text"], control["text"])
 
     def test_places_at_the_design_resolution(self):
-        # Labels keep their left edge and grow with their text; a combo box's height is its
-        # closed field's; the spin edit is its field and its arrows side by side.
+        # Labels keep their left edge and grow with their text; the spin edit is its field and
+        # its arrows side by side.
         running = self.start()
         controls = running.controls()
         for control in TABLE.controls:
@@ -515,18 +515,11 @@ class LabelsTest(ProgramTestCase):
                 width, height = readout["width"], readout["height"]
                 expected = TABLE.place(name)
                 if control["kind"] == "spinEdit":
-                    # Wine's up-down control, set at the right of a field with a sunken edge,
-                    # covers 2 pixels of the field's border, so the two may end short of the
-                    # place's right edge by that much.
                     arrows = controls[name + ".arrows"]
-                    right = arrows["left"] + arrows["width"]
-                    self.assertEqual((left, top, height), (expected[0], expected[1], expected[3]))
-                    self.assertIn(expected[0] + expected[2] - right, (0, 1, 2),
-                                  f"the right edge {right} of {name}'s arrows")
-                elif control["kind"] == "label":
+                    self.assertEqual(arrows["top"], top)
+                    width = arrows["left"] + arrows["width"] - left
+                if control["kind"] == "label":
                     self.assertEqual((left, top), expected[:2])
-                elif control["kind"] == "comboBox":
-                    self.assertEqual((left, top, width), expected[:3])
                 else:
                     self.assertEqual((left, top, width, height), expected)
 
