@@ -62,6 +62,19 @@ TEST(LibraryFaultDeathTest, ACallThatEndsTheProcessIsNamed) {
 }
 
 #ifndef _WIN32
+// How a fault ends the program when nothing catches it: the default action kills it, unless a
+// sanitizer's handler was there first, which reports the fault and exits.
+struct EndedByFault {
+    int signal;
+    bool operator()(int status) const {
+#if defined(__SANITIZE_ADDRESS__)
+        return testing::ExitedWithCode(1)(status);
+#else
+        return testing::KilledBySignal(signal)(status);
+#endif
+    }
+};
+
 TEST(LibraryFaultDeathTest, AFaultOutsideACallStillEndsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -70,13 +83,13 @@ TEST(LibraryFaultDeathTest, AFaultOutsideACallStillEndsTheProgram) {
             volatile std::uintptr_t nowhere = 0x10;
             *reinterpret_cast<volatile int*>(nowhere) = 1;
         },
-        testing::KilledBySignal(SIGSEGV), "");
+        EndedByFault{SIGSEGV}, "");
     EXPECT_EXIT(
         {
             faultingLibrary();
             std::raise(SIGFPE);
         },
-        testing::KilledBySignal(SIGFPE), "");
+        EndedByFault{SIGFPE}, "");
 }
 #endif
 
