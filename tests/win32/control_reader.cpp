@@ -156,7 +156,8 @@ void printWindow(HWND window) {
     GetClientRect(window, &client);
     MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
     std::cout << "window hwnd=" << handle(window) << " pid=" << process << " " << place(outer)
-              << " visible=" << (IsWindowVisible(window) ? 1 : 0) << " client_left=" << client.left
+              << " visible=" << (IsWindowVisible(window) ? 1 : 0) << " style=0x" << std::hex
+              << GetWindowLongA(window, GWL_STYLE) << std::dec << " client_left=" << client.left
               << " client_top=" << client.top << " client_width=" << client.right - client.left
               << " client_height=" << client.bottom - client.top
               << " text=" << quoted(textOf(window)) << "\n";

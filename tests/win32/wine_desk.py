@@ -194,6 +194,13 @@ class WineDesk:
         first.wait(timeout=60)
         self.reader = ControlReader(self, reader_program)
 
+    def set_dpi(self, dpi):
+        """The display resolution the programs started from now on see."""
+        subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                        "/t", "REG_DWORD", "/d", str(dpi), "/f"], env=self.env(),
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True, timeout=60)
+
     def env(self, **settings):
         env = wine_env(self.prefix, self.display)
         env.update(settings)

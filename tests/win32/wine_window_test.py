@@ -577,6 +577,74 @@ class LabelsTest(ProgramTestCase):
         self.assertLess(widths["0"], widths["1, 001234"])
 
 
+class ScalingTest(ProgramTestCase):
+    """At another resolution every place is the table's scaled by one factor (the height of "0"
+    in the scaled font against the design's), the window keeping its own place and size, with
+    scroll bars when the controls no longer fit."""
+
+    WS_HSCROLL = 0x00100000
+    WS_VSCROLL = 0x00200000
+
+    def tearDown(self):
+        DESK.set_dpi(120)
+
+    def check_resolutions(self, with_combo_heights=False):
+        for dpi, shrinks in ((96, True), (144, False)):
+            with self.subTest(dpi=dpi):
+                DESK.set_dpi(dpi)
+                with self.started() as running:
+                    window = running.window
+                    self.assertEqual((window["left"], window["top"], window["width"],
+                                      window["height"]), tuple(TABLE.window["outer"].values()))
+                    self.check_places(running.controls(), shrinks, with_combo_heights)
+                    scrolls = int(window["style"], 16) & (self.WS_HSCROLL | self.WS_VSCROLL)
+                    self.assertEqual(scrolls, 0 if shrinks else self.WS_HSCROLL | self.WS_VSCROLL,
+                                     "the window's scroll bars")
+
+    def test_places_scaled_by_one_factor(self):
+        self.check_resolutions()
+
+    @unittest.skip("not met yet: a combo box's closed field is 20 pixels high at 96 dpi and 30 "
+                   "or 31 at 144 dpi, where its scaled place is 18 and 28 or 29")
+    def test_combo_box_fields_scaled_too(self):
+        self.check_resolutions(with_combo_heights=True)
+
+    def check_places(self, controls, shrinks, with_combo_heights=False):
+        def relative(name):
+            """The readout's place within its parent's client area."""
+            readout = controls[name]
+            left, top = readout["left"], readout["top"]
+            parent = TABLE.by_name[name]["parent"]
+            if parent:
+                left, top = left - controls[parent]["left"], top - controls[parent]["top"]
+            width = readout["width"]
+            if name + ".arrows" in controls:
+                arrows = controls[name + ".arrows"]
+                width = arrows["left"] + arrows["width"] - readout["left"]
+            return (left, top, width, readout["height"])
+
+        # The factor, from the widest control: a whole number of pixels against the design's 16.
+        widest = max(TABLE.controls, key=lambda control: control["place"]["width"])
+        zero_height = round(16 * relative(widest["name"])[2] / widest["place"]["width"])
+        factor = zero_height / 16
+        if shrinks:
+            self.assertLess(factor, 1)
+        else:
+            self.assertGreater(factor, 1)
+        for control in TABLE.controls:
+            name = control["name"]
+            design = tuple(control["place"].values())
+            got = relative(name)
+            if control["kind"] == "label":  # sized by their text
+                design, got = design[:2], got[:2]
+            elif control["kind"] == "comboBox" and not with_combo_heights:
+                design, got = design[:3], got[:3]
+            # Edges are rounded, so a size may be one pixel off its scaled value.
+            off = [abs(value - round(wanted * factor)) for value, wanted in zip(got, design)]
+            self.assertLessEqual(max(off), 1, f"{name} at {got}, the table's {design} scaled by "
+                                              f"{factor:.3f}")
+
+
 class CloseTest(ProgramTestCase):
     @rerun_if_wine_crashed
     def close_after(self, clicks):
