@@ -15,6 +15,7 @@
 #include "window_facts.h"
 #include "window_font.h"
 
+#include <iterator>
 #include <stdexcept>
 
 namespace window = zembra::window;
@@ -51,6 +52,42 @@ HWND createButton(HWND parent, int id, const RECT& place, const std::string& cap
     SendMessageW(button, WM_SETFONT, WPARAM(font), FALSE);
     return button;
 }
+
+// Each field and handler of the window by its control's name.
+struct NamedField {
+    const char* name;
+    HWND TForm1::*field;
+};
+
+#define ZEMBRA_FIELD(name)                                                                         \
+    { #name, &TForm1::name }
+const NamedField namedFields[] = {
+    ZEMBRA_FIELD(Button1),   ZEMBRA_FIELD(Button2),   ZEMBRA_FIELD(Button3),
+    ZEMBRA_FIELD(Button4),   ZEMBRA_FIELD(Button5),   ZEMBRA_FIELD(Label1),
+    ZEMBRA_FIELD(Button6),   ZEMBRA_FIELD(Panel1),    ZEMBRA_FIELD(Button7),
+    ZEMBRA_FIELD(ComboBox1), ZEMBRA_FIELD(ComboBox2), ZEMBRA_FIELD(ComboBox3),
+    ZEMBRA_FIELD(ComboBox4), ZEMBRA_FIELD(Button8),   ZEMBRA_FIELD(Panel2),
+    ZEMBRA_FIELD(SpinEdit1), ZEMBRA_FIELD(Button9),   ZEMBRA_FIELD(ComboBox5),
+    ZEMBRA_FIELD(ComboBox6), ZEMBRA_FIELD(Button10),  ZEMBRA_FIELD(Label2),
+    ZEMBRA_FIELD(Button11),  ZEMBRA_FIELD(Button12),  ZEMBRA_FIELD(Button13),
+    ZEMBRA_FIELD(Label3),
+};
+#undef ZEMBRA_FIELD
+
+struct NamedHandler {
+    const char* name;
+    void (TForm1::*handler)(HWND);
+};
+
+#define ZEMBRA_HANDLER(number)                                                                     \
+    { "Button" #number, &TForm1::Button##number##Click }
+const NamedHandler namedHandlers[] = {
+    ZEMBRA_HANDLER(1),  ZEMBRA_HANDLER(2),  ZEMBRA_HANDLER(3),  ZEMBRA_HANDLER(4),
+    ZEMBRA_HANDLER(5),  ZEMBRA_HANDLER(6),  ZEMBRA_HANDLER(7),  ZEMBRA_HANDLER(8),
+    ZEMBRA_HANDLER(9),  ZEMBRA_HANDLER(10), ZEMBRA_HANDLER(11), ZEMBRA_HANDLER(12),
+    ZEMBRA_HANDLER(13),
+};
+#undef ZEMBRA_HANDLER
 
 std::size_t tableIndex(const std::string& name) {
     const std::vector<window::Control>& table = window::controls();
@@ -122,6 +159,22 @@ void TForm1::createControls() {
         chain.push_back(control(name));
     keyboard_ = std::make_unique<KeyboardNavigation>(window_, chain);
     lastFocus_ = control(window::firstFocus(table));
+    bindFields();
+}
+
+// Every control of the table has its field, and every field its control.
+void TForm1::bindFields() {
+    if (std::size(namedFields) != window::controls().size())
+        throw std::logic_error("the window's fields don't match its control table");
+    for (const NamedField& entry : namedFields)
+        this->*entry.field = control(entry.name);
+}
+
+TForm1::Handler TForm1::handlerOf(const std::string& button) const {
+    for (const NamedHandler& entry : namedHandlers)
+        if (button == entry.name)
+            return entry.handler;
+    throw std::out_of_range("no handler for the button " + button);
 }
 
 HWND TForm1::control(const std::string& name) const {
@@ -146,13 +199,51 @@ std::int32_t TForm1::spinValue(const std::string& spinEdit) const {
                              window::control(spinEdit).range.value());
 }
 
-void TForm1::click(std::size_t index) {
-    runGuarded(window_, [this, index] {
-        const std::optional<window::LabelUpdate> update =
-            window::clickButton(window::controls().at(index).name, programmer_, *this);
-        if (update)
-            setLabelText(control(update->label), update->text, font_);
-    });
+void TForm1::runAction(const std::string& button) {
+    const std::optional<window::LabelUpdate> update =
+        window::clickButton(button, programmer_, *this);
+    if (update)
+        setLabelText(control(update->label), update->text, font_);
+}
+
+void TForm1::Button1Click(HWND) {
+    runAction("Button1");
+}
+void TForm1::Button2Click(HWND) {
+    runAction("Button2");
+}
+void TForm1::Button3Click(HWND) {
+    runAction("Button3");
+}
+void TForm1::Button4Click(HWND) {
+    runAction("Button4");
+}
+void TForm1::Button5Click(HWND) {
+    runAction("Button5");
+}
+void TForm1::Button6Click(HWND) {
+    runAction("Button6");
+}
+void TForm1::Button7Click(HWND) {
+    runAction("Button7");
+}
+void TForm1::Button8Click(HWND) {
+    runAction("Button8");
+}
+void TForm1::Button9Click(HWND) {
+    runAction("Button9");
+}
+void TForm1::Button10Click(HWND) {
+    runAction("Button10");
+}
+void TForm1::Button11Click(HWND) {
+    runAction("Button11");
+}
+void TForm1::Button12Click(HWND) {
+    runAction("Button12");
+}
+void TForm1::Button13Click(HWND) {
+    runAction("Button13");
 }
 
 LRESULT CALLBACK TForm1::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -178,8 +269,11 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         const std::size_t index = LOWORD(wParam);
         if (HIWORD(wParam) == BN_CLICKED && index < controls_.size() &&
             HWND(lParam) == controls_[index] &&
-            window::controls()[index].kind == window::ControlKind::Button)
-            click(index);
+            window::controls()[index].kind == window::ControlKind::Button) {
+            const Handler handler = handlerOf(window::controls()[index].name);
+            HWND sender = controls_[index];
+            runGuarded(window_, [this, handler, sender] { (this->*handler)(sender); });
+        }
         return 0;
     }
     case WM_NOTIFY:

@@ -20,6 +20,9 @@
 // Button13. Buttons are of class "Button", combo boxes "ComboBox" (their field an "Edit" child),
 // the spin edit an "Edit" with an up-down control ("msctls_updown32") of the same id beside it,
 // labels "Static"; the panels, of class "ZembraPanel", hold the controls placed inside them.
+//
+// The fields and the ButtonNClick handlers carry the names the control table uses, as the Qt
+// window's do: a button's click runs its handler, which runs the button's table action.
 class TForm1 : public zembra::window::ControlValues {
 public:
     TForm1(HINSTANCE instance, zembra::Programmer& programmer);
@@ -39,13 +42,58 @@ public:
     std::int32_t selectionIndex(const std::string& comboBox) const override;
     std::int32_t spinValue(const std::string& spinEdit) const override;
 
+    HWND Button1 = nullptr;
+    HWND Button2 = nullptr;
+    HWND Button3 = nullptr;
+    HWND Button4 = nullptr;
+    HWND Button5 = nullptr;
+    HWND Label1 = nullptr;
+    HWND Button6 = nullptr;
+    HWND Panel1 = nullptr;
+    HWND Button7 = nullptr;
+    HWND ComboBox1 = nullptr;
+    HWND ComboBox2 = nullptr;
+    HWND ComboBox3 = nullptr;
+    HWND ComboBox4 = nullptr;
+    HWND Button8 = nullptr;
+    HWND Panel2 = nullptr;
+    HWND SpinEdit1 = nullptr;
+    HWND Button9 = nullptr;
+    HWND ComboBox5 = nullptr;
+    HWND ComboBox6 = nullptr;
+    HWND Button10 = nullptr;
+    HWND Label2 = nullptr;
+    HWND Button11 = nullptr;
+    HWND Button12 = nullptr;
+    HWND Button13 = nullptr;
+    HWND Label3 = nullptr;
+
+    void Button1Click(HWND Sender);
+    void Button2Click(HWND Sender);
+    void Button3Click(HWND Sender);
+    void Button4Click(HWND Sender);
+    void Button5Click(HWND Sender);
+    void Button6Click(HWND Sender);
+    void Button7Click(HWND Sender);
+    void Button8Click(HWND Sender);
+    void Button9Click(HWND Sender);
+    void Button10Click(HWND Sender);
+    void Button11Click(HWND Sender);
+    void Button12Click(HWND Sender);
+    void Button13Click(HWND Sender);
+
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+    using Handler = void (TForm1::*)(HWND);
+
     void createControls();
+    void bindFields();
     HWND control(const std::string& name) const;
-    void click(std::size_t index);
+    Handler handlerOf(const std::string& button) const;
+    // Runs the named button's table action and shows its result, if any.
+    void runAction(const std::string& button);
 
     zembra::Programmer& programmer_;
     HWND window_ = nullptr;
