@@ -10,7 +10,8 @@ and the focus chain, is the window layer's own, written out by its table writer 
 
     wine_window_test.py --reader EXE --work-folder DIR --prefix-template DIR
                         [--program EXE --simulator DLL --table-writer EXE]
-                        [--broken-library DLL] [--tracer DLL] [--package ZIP]
+                        [--broken-library DLL] [--tracer DLL] [--faulting-library DLL]
+                        [--package ZIP]
                         [--bare-window EXE] [unittest arguments]
 """
 
@@ -725,6 +726,42 @@ class RefusalTest(ProgramTestCase):
         self.assertEqual(named, ["QGetPins"], f"the entry points named in {line!r}")
 
 
+class ErrorBoxTest(ProgramTestCase):
+    """A call that faults inside the library: the stop box names it, titled with the program's
+    title, and once it is dismissed the window goes on."""
+
+    def setUp(self):
+        super().setUp()
+        if not OPTIONS.faulting_library:
+            self.skipTest("no --faulting-library given")
+
+    def test_each_fault_shown_then_the_window_goes_on(self):
+        program = install("beside-faulting-library", OPTIONS.faulting_library)
+        running = self.start(program=program)
+        # QGetPins reads a bad address, QShiftByte divides by zero, QSetPins executes an
+        # illegal instruction.
+        for button in ("Button8", "Button9", "Button7"):
+            with self.subTest(button=button):
+                entry_point = TABLE.by_name[button]["entryPoint"]
+                running.click(button)
+                box = wait_until(lambda: (DESK.reader.boxes() or [None])[0],
+                                 f"the stop box after a click on {button}")
+                self.assertEqual(box["title"], program_title(program), "the box's title")
+                texts = [child["text"] for child in box["children"]
+                         if child["class"] == "Static" and child["text"]]
+                self.assertEqual(len(texts), 1, f"one text in the box: {texts}")
+                self.assertIn(entry_point, texts[0])
+                self.assertTrue(texts[0].endswith("."), f"the period ends {texts[0]!r}")
+                self.assertIsNotNone(DESK.reader.window(), "the window beside the box")
+                [ok] = [child for child in box["children"] if child["class"] == "Button"]
+                DESK.xdotool("mousemove", str(ok["left"] + ok["width"] // 2),
+                             str(ok["top"] + ok["height"] // 2), "click", "1")
+                wait_until(lambda: not DESK.reader.boxes(), "the box dismissed")
+        # This library's AGet stores 42.
+        running.click("Button5")
+        running.expect_control("Label1", "AGet after the faults", text="Returned value: 002A")
+
+
 class PackageTest(ProgramTestCase):
     """The zip handed to a user: unpacked, the simulator copied beside the program, run."""
 
@@ -793,6 +830,7 @@ def main():
     parser.add_argument("--table-writer", help="the window layer's control table writer (.exe)")
     parser.add_argument("--broken-library", help="a zembra.dll that lacks QGetPins")
     parser.add_argument("--tracer", help="the tracer's zembra.dll")
+    parser.add_argument("--faulting-library", help="a zembra.dll whose calls fault")
     parser.add_argument("--package", help="the zip made for users")
     parser.add_argument("--bare-window", help="the bare window of the bench")
     options, rest = parser.parse_known_args()
