@@ -60,8 +60,9 @@ try:
                if control["class"] == "Button"}
     for caption in clicks:
         button = buttons[caption]
-        desk.xdotool("mousemove", str(window["client_left"] + button["left"] + button["width"] // 2),
-                     str(window["client_top"] + button["top"] + button["height"] // 2), "click", "1")
+        x = window["client_left"] + button["left"] + button["width"] // 2
+        y = window["client_top"] + button["top"] + button["height"] // 2
+        desk.xdotool("mousemove", str(x), str(y), "click", "1")
     desk.xdotool("mousemove", "0", "0")
 
     def labels_filled():
