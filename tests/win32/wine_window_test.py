@@ -125,7 +125,8 @@ def rerun_if_wine_crashed(case):
 class RunningProgram:
     """One start of the program, with the simulator's trace and its standard error."""
 
-    def __init__(self, program, settings=None, cwd=None):
+    def __init__(self, program, settings=None, cwd=None, launcher=()):
+        """launcher: what starts the program, before its path (Wine's start, say)."""
         handle, self.trace_path = tempfile.mkstemp(prefix="trace-", suffix=".txt", dir=DESK.folder)
         os.close(handle)
         environment = {"ZEMBRA_SIM_TRACE": windows_path(self.trace_path)}
@@ -133,7 +134,7 @@ class RunningProgram:
         handle, self.stderr_path = tempfile.mkstemp(prefix="stderr-", suffix=".txt",
                                                     dir=DESK.folder)
         with os.fdopen(handle, "w") as stderr:
-            self.process = DESK.start_wine([program], environment, cwd=cwd,
+            self.process = DESK.start_wine([*launcher, program], environment, cwd=cwd,
                                            stdout=subprocess.DEVNULL, stderr=stderr)
         self.window = None
         self.names = {}  # window handle -> control name
@@ -646,6 +647,26 @@ class ScalingTest(ProgramTestCase):
                                               f"{factor:.3f}")
 
 
+class ShowStateTest(ProgramTestCase):
+    """Started maximised or minimised, as a shortcut can ask, the window shows so."""
+
+    WS_MINIMIZE = 0x20000000
+    WS_MAXIMIZE = 0x01000000
+
+    def test_started_maximised_or_minimised(self):
+        for option, state in (("/max", self.WS_MAXIMIZE), ("/min", self.WS_MINIMIZE)):
+            with self.subTest(option=option):
+                running = RunningProgram(install("beside-simulator", OPTIONS.simulator),
+                                         launcher=["start", "/wait", option, "/unix"])
+                try:
+                    running.wait_for_window()
+                    style = int(running.window["style"], 16)
+                    self.assertEqual(style & (self.WS_MINIMIZE | self.WS_MAXIMIZE), state,
+                                     f"the window's style {style:#x}")
+                finally:
+                    running.stop()
+
+
 class CloseTest(ProgramTestCase):
     @rerun_if_wine_crashed
     def close_after(self, clicks):
@@ -695,14 +716,15 @@ class RefusalTest(ProgramTestCase):
         buttons = [child for child in box["children"] if child["class"] == "Button"]
         self.assertEqual([button["text"] for button in buttons], ["OK"], "the box's buttons")
 
+        self.assertEqual(DESK.x_windows_named(CAPTION, visible=False), [],
+                         "X windows of the main window's caption")
+
         # Dismissed as a person does: a click on OK.
         ok = buttons[0]
         DESK.xdotool("mousemove", str(ok["left"] + ok["width"] // 2),
                      str(ok["top"] + ok["height"] // 2), "click", "1")
         status = running.wait_for_exit()
         self.assertEqual(status, 1, "exit status")
-        self.assertEqual(DESK.x_windows_named(CAPTION, visible=False), [],
-                         "an X window of the main window's caption")
         self.assertEqual(running.trace(), [], "calls were made")
         self.assertEqual(running.stderr().splitlines(), texts,
                          "standard error holds the box's line")
