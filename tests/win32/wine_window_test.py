@@ -663,6 +663,13 @@ class ShowStateTest(ProgramTestCase):
                     style = int(running.window["style"], 16)
                     self.assertEqual(style & (self.WS_MINIMIZE | self.WS_MAXIMIZE), state,
                                      f"the window's style {style:#x}")
+                    if state == self.WS_MAXIMIZE:
+                        # Every control stays at its place on the larger client area.
+                        controls = running.controls()
+                        moved = {name: (c["left"], c["top"]) for name, c in controls.items()
+                                 if name in TABLE.by_name and
+                                 (c["left"], c["top"]) != TABLE.place(name)[:2]}
+                        self.assertEqual(moved, {}, "controls moved on the maximised window")
                 finally:
                     running.stop()
 
