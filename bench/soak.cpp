@@ -11,6 +11,7 @@
 // before the next, as between a person's clicks.
 
 #include "library_binding.h"
+#include "main_window_show.h"
 #include "maintest.h"
 #include "resident_memory.h"
 #include "timing_programmer.h"
@@ -79,8 +80,7 @@ int main(int argc, char* argv[]) {
     }
 
     TForm1 form(*programmer);
-    form.show();
-    form.applyOuterSize();
+    showMainWindow(form);
     if (!QTest::qWaitForWindowExposed(&form)) {
         std::fprintf(stderr, "bench_soak: the window was never exposed\n");
         return 1;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "programmer.h"
+#include "null_programmer.h"
 
 #include <chrono>
 #include <cstdint>
 
 // A library that answers every call with 0 and stores nothing, like one with nothing to report,
 // and notes when QSetPins arrives and how often each call came.
-class TimingProgrammer final : public zembra::Programmer {
+class TimingProgrammer final : public zembra::testing::NullProgrammer {
 public:
     using Clock = std::chrono::steady_clock;
 
@@ -18,28 +18,12 @@ public:
     std::int32_t QSetPins(std::int32_t) override {
         lastSetPins = Clock::now();
         ++setPinsCalls;
-        return answered();
+        ++calls;
+        return 0;
     }
 
-    std::int32_t QOpenZembra(std::int32_t) override { return answered(); }
-    std::int32_t QCloseZembra() override { return answered(); }
-    std::int32_t QSetActiveLED(std::int32_t) override { return answered(); }
-    std::int32_t QPoweronVdd(std::int32_t) override { return answered(); }
-    std::int32_t QPoweroffVdd() override { return answered(); }
-    std::int32_t QGetPins() override { return answered(); }
-    std::int32_t QShiftByte(std::int32_t, std::int32_t) override { return answered(); }
-    std::int32_t QShiftByte_OutIn(std::int32_t, std::int32_t, std::int32_t) override {
-        return answered();
-    }
-    std::int32_t QCheckGoButton() override { return answered(); }
-    std::int32_t QCheckSupplyVoltage() override { return answered(); }
-    std::int32_t AGet(std::int32_t*) override { return answered(); }
-    std::int32_t AGetProgList(std::uint32_t*, std::int32_t, std::int32_t*) override {
-        return answered();
-    }
-
-private:
-    std::int32_t answered() {
+protected:
+    std::int32_t answered(const zembra::testing::Call&) override {
         ++calls;
         return 0;
     }

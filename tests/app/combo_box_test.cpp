@@ -2,6 +2,7 @@
 // leaves no item selected, nothing typed is ever added, and picking from the list selects.
 
 #include "maintest.h"
+#include "open_main_window.h"
 #include "recording_programmer.h"
 
 #include <QAbstractItemView>
@@ -17,9 +18,8 @@ class ComboBoxTest : public QObject {
 private slots:
     void init() {
         programmer_ = std::make_unique<RecordingProgrammer>();
-        form_ = std::make_unique<TForm1>(*programmer_);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        form_ = zembra::testing::openMainWindow(*programmer_);
+        QVERIFY(form_);
     }
     void cleanup() { form_.reset(); }
 

@@ -4,6 +4,7 @@
 
 #include "call_printing.h"
 #include "maintest.h"
+#include "open_main_window.h"
 #include "program_title.h"
 
 #include <QLineEdit>
@@ -77,9 +78,8 @@ private slots:
 
     void init() {
         programmer_ = std::make_unique<FailingProgrammer>();
-        form_ = std::make_unique<TForm1>(*programmer_);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        form_ = zembra::testing::openMainWindow(*programmer_);
+        QVERIFY(form_);
     }
     void cleanup() { form_.reset(); }
 

@@ -3,6 +3,7 @@
 
 #include "call_printing.h"
 #include "maintest.h"
+#include "open_main_window.h"
 
 #include <QtTest>
 
@@ -15,9 +16,8 @@ class FormClicksTest : public QObject {
 private slots:
     void init() {
         programmer_ = std::make_unique<RecordingProgrammer>();
-        form_ = std::make_unique<TForm1>(*programmer_);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        form_ = zembra::testing::openMainWindow(*programmer_);
+        QVERIFY(form_);
     }
     void cleanup() { form_.reset(); }
 

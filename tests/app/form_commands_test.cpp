@@ -4,6 +4,7 @@
 
 #include "call_printing.h"
 #include "maintest.h"
+#include "open_main_window.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -19,9 +20,8 @@ class FormCommandsTest : public QObject {
 private slots:
     void init() {
         programmer_ = std::make_unique<RecordingProgrammer>();
-        form_ = std::make_unique<TForm1>(*programmer_);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        form_ = zembra::testing::openMainWindow(*programmer_);
+        QVERIFY(form_);
     }
     void cleanup() { form_.reset(); }
 

@@ -3,6 +3,7 @@
 
 #include "control_table.h"
 #include "maintest.h"
+#include "open_main_window.h"
 #include "recording_programmer.h"
 #include "text_fit.h"
 #include "window_facts.h"
@@ -22,10 +23,8 @@ class FormLayoutTest : public QObject {
 private slots:
     void init() {
         programmer_ = std::make_unique<RecordingProgrammer>();
-        form_ = std::make_unique<TForm1>(*programmer_);
-        form_->show();
-        form_->applyOuterSize();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        form_ = zembra::testing::openMainWindow(*programmer_);
+        QVERIFY(form_);
     }
     void cleanup() { form_.reset(); }
 

@@ -4,6 +4,7 @@
 
 #include "library_binding.h"
 #include "maintest.h"
+#include "open_main_window.h"
 
 #include <QFile>
 #include <QtTest>
@@ -16,9 +17,8 @@ private slots:
         QFile::remove(tracePath());
         bound_ = zembra::LibraryBinding::bind(ZEMBRA_SIMULATOR_PATH);
         QVERIFY2(bound_.binding, bound_.error.c_str());
-        form_ = std::make_unique<TForm1>(*bound_.binding);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        form_ = zembra::testing::openMainWindow(*bound_.binding);
+        QVERIFY(form_);
     }
     void cleanupTestCase() { form_.reset(); }
 

@@ -3,6 +3,7 @@
 
 #include "call_printing.h"
 #include "maintest.h"
+#include "open_main_window.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -34,9 +35,8 @@ class KeyboardTest : public QObject {
 private slots:
     void init() {
         programmer_ = std::make_unique<RecordingProgrammer>();
-        form_ = std::make_unique<TForm1>(*programmer_);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        form_ = zembra::testing::openMainWindow(*programmer_);
+        QVERIFY(form_);
         window_ = form_->windowHandle();
     }
     void cleanup() { form_.reset(); }

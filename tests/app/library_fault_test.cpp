@@ -4,6 +4,7 @@
 
 #include "library_binding.h"
 #include "maintest.h"
+#include "open_main_window.h"
 #include "program_title.h"
 
 #include <QMessageBox>
@@ -32,9 +33,8 @@ private slots:
             zembra::window::programTitle(QCoreApplication::applicationFilePath().toStdString())));
         bound_ = zembra::LibraryBinding::bind(ZEMBRA_FAULTING_PATH);
         QVERIFY2(bound_.binding, bound_.error.c_str());
-        form_ = std::make_unique<TForm1>(*bound_.binding);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        form_ = zembra::testing::openMainWindow(*bound_.binding);
+        QVERIFY(form_);
     }
     void cleanupTestCase() { form_.reset(); }
 

@@ -12,6 +12,7 @@
 
 #include "call_printing.h"
 #include "maintest.h"
+#include "open_main_window.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -153,11 +154,8 @@ private slots:
 
     void init() {
         programmer_ = std::make_unique<RecordingProgrammer>();
-        form_ = std::make_unique<TForm1>(*programmer_);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        form_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        form_ = zembra::testing::openMainWindow(*programmer_);
+        QVERIFY(form_);
 
         buttons_ = {{form_->Button1, "QOpenZembra"},
                     {form_->Button2, "QCloseZembra"},

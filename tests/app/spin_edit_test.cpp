@@ -4,6 +4,7 @@
 
 #include "call_printing.h"
 #include "maintest.h"
+#include "open_main_window.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -23,11 +24,10 @@ private slots:
     void init() {
         QLocale::setDefault(QLocale::c());
         programmer_ = std::make_unique<RecordingProgrammer>();
-        form_ = std::make_unique<TForm1>(*programmer_);
+        form_ = zembra::testing::openMainWindow(*programmer_);
+        QVERIFY(form_);
         spin_ = form_->SpinEdit1;
         field_ = spin_->findChild<QLineEdit*>();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     }
     void cleanup() {
         form_.reset();

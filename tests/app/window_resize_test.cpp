@@ -2,6 +2,7 @@
 // its controls where it is smaller than they need.
 
 #include "maintest.h"
+#include "open_main_window.h"
 #include "recording_programmer.h"
 
 #include <QScrollArea>
@@ -18,10 +19,8 @@ class WindowResizeTest : public QObject {
 private slots:
     void init() {
         programmer_ = std::make_unique<RecordingProgrammer>();
-        form_ = std::make_unique<TForm1>(*programmer_);
-        form_->show();
-        form_->applyOuterSize();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        form_ = zembra::testing::openMainWindow(*programmer_);
+        QVERIFY(form_);
         area_ = form_->findChild<QScrollArea*>();
         QVERIFY(area_);
         for (QWidget* control : form_->clientArea()->findChildren<QWidget*>())

@@ -8,6 +8,7 @@
 #include "control_table.h"
 #include "layout_scaling.h"
 #include "maintest.h"
+#include "open_main_window.h"
 #include "recording_programmer.h"
 #include "text_fit.h"
 #include "window_facts.h"
@@ -32,10 +33,8 @@ public:
 
 private slots:
     void init() {
-        form_ = std::make_unique<TForm1>(programmer_);
-        form_->show();
-        form_->applyOuterSize();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        form_ = zembra::testing::openMainWindow(programmer_);
+        QVERIFY(form_);
     }
     void cleanup() { form_.reset(); }
 

@@ -1,35 +1,16 @@
 #pragma once
 
-#include "programmer.h"
+#include "null_programmer.h"
 
 #include <cstdint>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace zembra::testing {
 
-// One call as the library received it: the entry point's name and its integer arguments
-// (pointer arguments are left out), e.g. {"QShiftByte", {0, 1}}.
-struct Call {
-    std::string name;
-    std::vector<std::int64_t> arguments;
-
-    bool operator==(const Call& other) const {
-        return name == other.name && arguments == other.arguments;
-    }
-};
-
-inline std::string toString(const Call& call) {
-    std::string text = call.name;
-    for (std::int64_t argument : call.arguments)
-        text += " " + std::to_string(argument);
-    return text;
-}
-
 // Records every call and answers as a configurable library would. By default every entry point
 // returns 0 and stores nothing, like a library that has nothing to report.
-class RecordingProgrammer : public Programmer {
+class RecordingProgrammer : public NullProgrammer {
 public:
     std::vector<Call> calls;
 
@@ -49,25 +30,8 @@ public:
     // The capacity the last AGetProgList call received.
     std::int32_t lastCapacity = 0;
 
-    std::int32_t QOpenZembra(std::int32_t number) override { return record("QOpenZembra", number); }
-    std::int32_t QCloseZembra() override { return record("QCloseZembra"); }
-    std::int32_t QSetActiveLED(std::int32_t led) override { return record("QSetActiveLED", led); }
-    std::int32_t QPoweronVdd(std::int32_t level) override { return record("QPoweronVdd", level); }
-    std::int32_t QPoweroffVdd() override { return record("QPoweroffVdd"); }
-    std::int32_t QSetPins(std::int32_t pins) override { return record("QSetPins", pins); }
-    std::int32_t QGetPins() override { return record("QGetPins"); }
-    std::int32_t QShiftByte(std::int32_t data, std::int32_t mode) override {
-        return record("QShiftByte", data, mode);
-    }
-    std::int32_t QShiftByte_OutIn(std::int32_t data, std::int32_t mode,
-                                  std::int32_t input) override {
-        return record("QShiftByte_OutIn", data, mode, input);
-    }
-    std::int32_t QCheckGoButton() override { return record("QCheckGoButton"); }
-    std::int32_t QCheckSupplyVoltage() override { return record("QCheckSupplyVoltage"); }
-
     std::int32_t AGet(std::int32_t* target) override {
-        record("AGet");
+        NullProgrammer::AGet(target);
         if (storeValue)
             *target = value;
         return getResult;
@@ -75,7 +39,7 @@ public:
 
     std::int32_t AGetProgList(std::uint32_t* list, std::int32_t capacity,
                               std::int32_t* countTarget) override {
-        record("AGetProgList", capacity);
+        NullProgrammer::AGetProgList(list, capacity, countTarget);
         lastCapacity = capacity;
         if (storeCount)
             *countTarget = count;
@@ -86,9 +50,9 @@ public:
         return 1;
     }
 
-private:
-    template <typename... Arguments> std::int32_t record(const char* name, Arguments... arguments) {
-        calls.push_back({name, {std::int64_t(arguments)...}});
+protected:
+    std::int32_t answered(const Call& call) override {
+        calls.push_back(call);
         return 0;
     }
 };
