@@ -1,7 +1,8 @@
 // The least a native window of the tool's kind does: a window of a class of its own, at the
-// tool's place and size, in the tool's font, holding one label. What the tool pays beyond this
-// at start-up and in memory is its own. With --button it holds one button instead, whose click
-// makes one call of the programmer library beside it, the baseline of click-to-call.
+// tool's place and size, in the tool's font, holding one label sized to its text as the tool's are.
+// What the tool pays beyond this at start-up and in memory is its own. With --button it holds one
+// button instead, whose click makes one call of the programmer library beside it, the baseline
+// of click-to-call.
 
 #include <windows.h>
 
@@ -62,6 +63,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
                : CreateWindowExA(0, "STATIC", "Returned value:", WS_CHILD | WS_VISIBLE, 39, 349, 94,
                                  16, window, nullptr, instance, nullptr);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (!button) {
+        // Sized to its text, as the tool's labels are: the font is loaded before the window shows.
+        HDC context = GetDC(control);
+        HGDIOBJ previous = SelectObject(context, font);
+        SIZE extent;
+        GetTextExtentPoint32A(context, "Returned value:", 15, &extent);
+        SelectObject(context, previous);
+        ReleaseDC(control, context);
+        SetWindowPos(control, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER);
+    }
 
     ShowWindow(window, show);
     UpdateWindow(window);
