@@ -2,6 +2,8 @@
 // window gives at start, and leaves the labels as they were (the readouts aside).
 
 #include "call_printing.h"
+#include "control_table.h"
+#include "first_calls.h"
 #include "maintest.h"
 #include "open_main_window.h"
 
@@ -24,22 +26,10 @@ private slots:
     void buttonMakesItsOneCall_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<Call>("expected");
-        const auto row = [](const char* button, Call call) {
-            QTest::newRow(button) << QString::fromLatin1(button) << call;
-        };
-        row("Button1", {"QOpenZembra", {-1}});
-        row("Button2", {"QCloseZembra", {}});
-        row("Button3", {"QSetActiveLED", {-1}});
-        row("Button4", {"QPoweronVdd", {10000}});
-        row("Button5", {"AGet", {}});
-        row("Button6", {"QPoweroffVdd", {}});
-        row("Button7", {"QSetPins", {85}});
-        row("Button8", {"QGetPins", {}});
-        row("Button9", {"QShiftByte", {0, 1}});
-        row("Button10", {"QShiftByte_OutIn", {0, 1, 0}});
-        row("Button11", {"QCheckGoButton", {}});
-        row("Button12", {"QCheckSupplyVoltage", {}});
-        row("Button13", {"AGetProgList", {6}});
+        for (const zembra::window::Control& entry : zembra::window::controls())
+            if (entry.action)
+                QTest::newRow(entry.name.c_str())
+                    << QString::fromStdString(entry.name) << zembra::testing::firstCall(entry.name);
     }
 
     void buttonMakesItsOneCall() {

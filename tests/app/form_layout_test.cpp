@@ -31,7 +31,8 @@ private slots:
     void windowProperties() {
         QCOMPARE(form_->logicalDpiY(), 120);
         QCOMPARE(form_->windowTitle(), QStringLiteral("ZEMBRA dll example"));
-        QCOMPARE(form_->frameGeometry(), QRect(294, 332, 605, 458));
+        const window::Rect& outer = window::mainWindow().outer;
+        QCOMPARE(form_->frameGeometry(), QRect(outer.left, outer.top, outer.width, outer.height));
         QVERIFY(!form_->windowIcon().isNull());
         QCOMPARE(form_->font().pixelSize(), 14);
         QCOMPARE(lineHeight(form_->font()), window::mainWindow().designZeroHeight);

@@ -2,6 +2,9 @@
 // and Shift+Tab cycle, Enter clicking only a focused button, Space clicking a button.
 
 #include "call_printing.h"
+#include "control_table.h"
+#include "first_calls.h"
+#include "focus_chain.h"
 #include "maintest.h"
 #include "open_main_window.h"
 
@@ -17,10 +20,24 @@ Q_DECLARE_METATYPE(std::vector<Call>)
 
 namespace {
 
-const QStringList tabOrder{"Button1",   "Button2",  "Button3",   "Button4",   "Button5",
-                           "Button6",   "Button7",  "ComboBox1", "ComboBox2", "ComboBox3",
-                           "ComboBox4", "Button8",  "SpinEdit1", "Button9",   "ComboBox5",
-                           "ComboBox6", "Button10", "Button11",  "Button12",  "Button13"};
+QStringList focusChain() {
+    QStringList chain;
+    for (const std::string& name : zembra::window::focusChain(zembra::window::controls()))
+        chain << QString::fromStdString(name);
+    return chain;
+}
+
+const QStringList tabOrder = focusChain();
+
+// How many Tabs from the start reach the control.
+int tabsTo(const char* name) {
+    return int(tabOrder.indexOf(QLatin1String(name)));
+}
+
+// The call a key that clicks the button makes on a window just opened.
+std::vector<Call> clickOf(const char* button) {
+    return {zembra::testing::firstCall(button)};
+}
 
 QString focusName() {
     QWidget* focus = QApplication::focusWidget();
@@ -81,25 +98,23 @@ private slots:
         QTest::addColumn<QString>("focus");
         QTest::addColumn<std::vector<Call>>("calls");
         const std::vector<Call> none;
-        QTest::newRow("Return at start")
-            << 0 << int(Qt::Key_Return) << "Button1" << std::vector<Call>{{"QOpenZembra", {-1}}};
-        QTest::newRow("keypad Enter at start")
-            << 0 << int(Qt::Key_Enter) << "Button1" << std::vector<Call>{{"QOpenZembra", {-1}}};
-        QTest::newRow("Return on Button8")
-            << 11 << int(Qt::Key_Return) << "Button8" << std::vector<Call>{{"QGetPins", {}}};
-        QTest::newRow("Return on Button9 in a panel")
-            << 13 << int(Qt::Key_Return) << "Button9" << std::vector<Call>{{"QShiftByte", {0, 1}}};
-        QTest::newRow("Return on Button13, back from the start")
-            << -1 << int(Qt::Key_Return) << "Button13" << std::vector<Call>{{"AGetProgList", {6}}};
-        QTest::newRow("Return on a combo box") << 7 << int(Qt::Key_Return) << "ComboBox1" << none;
-        QTest::newRow("keypad Enter on a combo box")
-            << 15 << int(Qt::Key_Enter) << "ComboBox6" << none;
-        QTest::newRow("Return on the spin edit")
-            << 12 << int(Qt::Key_Return) << "SpinEdit1" << none;
-        QTest::newRow("Space at start")
-            << 0 << int(Qt::Key_Space) << "Button1" << std::vector<Call>{{"QOpenZembra", {-1}}};
-        QTest::newRow("Space on Button12") << 18 << int(Qt::Key_Space) << "Button12"
-                                           << std::vector<Call>{{"QCheckSupplyVoltage", {}}};
+        const auto row = [](const char* name, int tabs, Qt::Key key, const char* focus,
+                            const std::vector<Call>& calls) {
+            QTest::newRow(name) << tabs << int(key) << QString::fromLatin1(focus) << calls;
+        };
+        const auto on = [](const char* control) { return tabsTo(control); };
+        row("Return at start", 0, Qt::Key_Return, "Button1", clickOf("Button1"));
+        row("keypad Enter at start", 0, Qt::Key_Enter, "Button1", clickOf("Button1"));
+        row("Return on Button8", on("Button8"), Qt::Key_Return, "Button8", clickOf("Button8"));
+        row("Return on Button9 in a panel", on("Button9"), Qt::Key_Return, "Button9",
+            clickOf("Button9"));
+        row("Return on Button13, back from the start", -1, Qt::Key_Return, "Button13",
+            clickOf("Button13"));
+        row("Return on a combo box", on("ComboBox1"), Qt::Key_Return, "ComboBox1", none);
+        row("keypad Enter on a combo box", on("ComboBox6"), Qt::Key_Enter, "ComboBox6", none);
+        row("Return on the spin edit", on("SpinEdit1"), Qt::Key_Return, "SpinEdit1", none);
+        row("Space at start", 0, Qt::Key_Space, "Button1", clickOf("Button1"));
+        row("Space on Button12", on("Button12"), Qt::Key_Space, "Button12", clickOf("Button12"));
     }
 
     void keyOnTheFocusedControl() {

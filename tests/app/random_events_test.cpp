@@ -11,6 +11,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "call_printing.h"
+#include "control_table.h"
 #include "maintest.h"
 #include "open_main_window.h"
 
@@ -157,19 +158,11 @@ private slots:
         form_ = zembra::testing::openMainWindow(*programmer_);
         QVERIFY(form_);
 
-        buttons_ = {{form_->Button1, "QOpenZembra"},
-                    {form_->Button2, "QCloseZembra"},
-                    {form_->Button3, "QSetActiveLED"},
-                    {form_->Button4, "QPoweronVdd"},
-                    {form_->Button5, "AGet"},
-                    {form_->Button6, "QPoweroffVdd"},
-                    {form_->Button7, "QSetPins"},
-                    {form_->Button8, "QGetPins"},
-                    {form_->Button9, "QShiftByte"},
-                    {form_->Button10, "QShiftByte_OutIn"},
-                    {form_->Button11, "QCheckGoButton"},
-                    {form_->Button12, "QCheckSupplyVoltage"},
-                    {form_->Button13, "AGetProgList"}};
+        buttons_.clear();
+        for (const zembra::window::Control& entry : zembra::window::controls())
+            if (entry.action)
+                buttons_[form_->findChild<FormButton*>(QString::fromStdString(entry.name))] =
+                    zembra::window::entryPointName(entry.action->command);
         input_ = std::make_unique<ButtonInput>(programmer_->calls);
         for (const auto& entry : buttons_)
             input_->watch(entry.first);

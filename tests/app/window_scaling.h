@@ -48,7 +48,8 @@ private slots:
     void everyTextFitsItsControl() { verifyEveryTextFits(*form_); }
 
     void windowKeepsItsPlaceAndSize() {
-        QCOMPARE(form_->frameGeometry(), QRect(294, 332, 605, 458));
+        const zembra::window::Rect& outer = zembra::window::mainWindow().outer;
+        QCOMPARE(form_->frameGeometry(), QRect(outer.left, outer.top, outer.width, outer.height));
     }
 
     void everyControlScales() {
