@@ -11,7 +11,7 @@ The desktop's resolution is set as desktops set it, as Xft.dpi in the root windo
 Qt's own defaults otherwise. There is no window manager, unless a test starts one (openbox) on
 the display.
 
-    window_e2e_test.py --program PATH [--broken-library PATH]
+    window_e2e_test.py --program PATH --control-table JSON [--broken-library PATH]
                        [--library-path DIR] [--program-env NAME=VALUE ...] [unittest arguments]
 
 --library-path and --program-env apply to the program whenever it runs on the simulator beside
@@ -23,6 +23,7 @@ folders of their own and ignore both.
 
 import argparse
 import importlib
+import json
 import os
 import re
 import shutil
@@ -33,52 +34,41 @@ import tempfile
 import time
 import unittest
 
-CAPTION = "ZEMBRA dll example"
-WINDOW_PLACE = (294, 332, 605, 458)  # left, top, width, height of the window with its frame
-DESIGN_DPI = 120
 WAIT_SECONDS = 10.0  # the longest any one expected change may take
 
-# Places on the client area (left, top, width, height) at 120 dpi, where the form's design
-# places hold unscaled; children of a panel are given relative to the panel.
-PANELS = {"Panel1": (158, 44), "Panel2": (276, 44)}
-BUTTONS = {
-    "Button1": ("", (20, 44, 109, 30)),
-    "Button2": ("", (20, 93, 109, 31)),
-    "Button3": ("", (20, 142, 109, 31)),
-    "Button4": ("", (20, 191, 109, 31)),
-    "Button5": ("", (39, 300, 110, 30)),
-    "Button6": ("", (20, 241, 109, 30)),
-    "Button7": ("Panel1", (7, 138, 93, 31)),
-    "Button8": ("", (158, 241, 109, 30)),
-    "Button9": ("Panel2", (20, 148, 109, 30)),
-    "Button10": ("Panel2", (20, 187, 109, 31)),
-    "Button11": ("", (423, 44, 146, 30)),
-    "Button12": ("", (423, 93, 146, 31)),
-    "Button13": ("", (20, 8, 109, 25)),
-}
+# The window as the control table has it, read from the table the build writes (--control-table)
+# before the tests run:
+CAPTION = None  # the window's caption
+WINDOW_PLACE = None  # left, top, width, height of the window with its frame
+DESIGN_DPI = None  # the resolution at which the table's places hold unscaled
+PANELS = {}  # each panel's left and top on the client area
+BUTTONS = {}  # each button's parent ("" or a panel) and place relative to it
+FIRST_CALLS = {}  # the one call each button makes on a window just started
+TAB_ORDER = []  # the focus chain from the first control on; Tab after the last wraps
 
-# The one call each button makes on a window just started (combo boxes at their first item,
-# the spin edit at 0).
-FIRST_CALLS = {
-    "Button1": "QOpenZembra -1",
-    "Button2": "QCloseZembra",
-    "Button3": "QSetActiveLED -1",
-    "Button4": "QPoweronVdd 10000",
-    "Button5": "AGet",
-    "Button6": "QPoweroffVdd",
-    "Button7": "QSetPins 85",
-    "Button8": "QGetPins",
-    "Button9": "QShiftByte 0 1",
-    "Button10": "QShiftByte_OutIn 0 1 0",
-    "Button11": "QCheckGoButton",
-    "Button12": "QCheckSupplyVoltage",
-    "Button13": "AGetProgList 6",
-}
 
-# The focus chain from the first control on; Tab after the last comes back to the first.
-TAB_ORDER = ["Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7",
-             "ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "Button8", "SpinEdit1",
-             "Button9", "ComboBox5", "ComboBox6", "Button10", "Button11", "Button12", "Button13"]
+def read_control_table(path):
+    """Sets the window's facts above from the control table written as JSON by the build."""
+    global CAPTION, WINDOW_PLACE, DESIGN_DPI, PANELS, BUTTONS, FIRST_CALLS, TAB_ORDER
+    with open(path) as file:
+        table = json.load(file)
+
+    def place(rect):
+        return (rect["left"], rect["top"], rect["width"], rect["height"])
+
+    window = table["window"]
+    CAPTION = window["caption"]
+    WINDOW_PLACE = place(window["outer"])
+    DESIGN_DPI = window["designDpi"]
+    controls = table["controls"]
+    PANELS = {c["name"]: place(c["place"])[:2] for c in controls if c["kind"] == "panel"}
+    BUTTONS = {c["name"]: (c["parent"], place(c["place"])) for c in controls
+               if c["kind"] == "button"}
+    FIRST_CALLS = {c["name"]: c["firstCall"] for c in controls if c["kind"] == "button"}
+    TAB_ORDER = table["focusChain"]
+    if TAB_ORDER[0] != table["firstFocus"]:
+        fail("the control table's first focus is not the first of its focus chain")
+
 
 # The main keyboard's Enter and the keypad's, which X and Qt tell apart.
 ENTER_KEYS = ("Return", "KP_Enter")
@@ -854,12 +844,15 @@ class RefusalTest(unittest.TestCase):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0], add_help=False)
     parser.add_argument("--program", required=True, help="the built zembra_dll_example")
+    parser.add_argument("--control-table", required=True,
+                        help="the control table as JSON, written by the build")
     parser.add_argument("--broken-library", help="a libzembra.so that lacks QGetPins")
     parser.add_argument("--library-path", help="LD_LIBRARY_PATH for the program on the simulator")
     parser.add_argument("--program-env", action="append", default=[], metavar="NAME=VALUE",
                         help="more environment for the program on the simulator")
     options, rest = parser.parse_known_args()
     OPTIONS.__dict__.update(vars(options))
+    read_control_table(options.control_table)
 
     # A stop request still takes down the display, the buses and the program.
     def stop_requested(signum, frame):
