@@ -10,7 +10,8 @@ ensure_packages "${screenshot_packages[@]}"
 
 screenshot_program=$root/build/bin/zembra_dll_example
 screenshot_output=$root/docs/window.png
-screenshot_caption="ZEMBRA dll example"
+# The control table the build writes: the window's caption and the buttons' places.
+screenshot_table=$root/build/window/control_table.json
 
 screenshot_fail() {
     echo "dev screenshot: $*" >&2
@@ -19,6 +20,29 @@ screenshot_fail() {
 
 [ -x "$screenshot_program" ] ||
     screenshot_fail "no $screenshot_program: was build/ configured with ZEMBRA_BUILD_APP=OFF?"
+[ -r "$screenshot_table" ] || screenshot_fail "no $screenshot_table"
+
+# A fact of the control table: "caption", or the place on the client area (left, top, width,
+# height) of the button that calls the given entry point.
+screenshot_fact() {
+    /usr/bin/python3 - "$screenshot_table" "$1" <<'EOF'
+import json
+import sys
+
+table = json.load(open(sys.argv[1]))
+if sys.argv[2] == "caption":
+    print(table["window"]["caption"])
+    sys.exit()
+controls = {control["name"]: control for control in table["controls"]}
+button = next(c for c in controls.values() if c.get("entryPoint") == sys.argv[2])
+left, top = button["place"]["left"], button["place"]["top"]
+if button["parent"]:
+    left += controls[button["parent"]]["place"]["left"]
+    top += controls[button["parent"]]["place"]["top"]
+print(left, top, button["place"]["width"], button["place"]["height"])
+EOF
+}
+screenshot_caption=$(screenshot_fact caption) || screenshot_fail "can't read $screenshot_table"
 
 screenshot_work=$(mktemp -d)
 screenshot_xvfb=
@@ -76,16 +100,18 @@ screenshot_wait screenshot_window_shown || screenshot_fail "no window appeared"
 eval "$("${screenshot_x[@]}" xdotool getwindowgeometry --shell "$screenshot_window")"
 [ "$WIDTH" -gt 0 ] && [ "$HEIGHT" -gt 0 ] || screenshot_fail "the window has no size"
 
-# Clicks the middle of a control given by its place on the client area.
+# Clicks the middle of the button that calls the entry point. At 120 dpi the table's places
+# hold unscaled.
 screenshot_click() {
-    local left=$1 top=$2 width=$3 height=$4
+    local left top width height
+    read -r left top width height < <(screenshot_fact "$1") ||
+        screenshot_fail "no button for $1 in $screenshot_table"
     "${screenshot_x[@]}" xdotool mousemove $((X + left + width / 2)) $((Y + top + height / 2)) \
         click 1
 }
-screenshot_click 20 44 109 30  # QOpenZembra
-screenshot_click 423 93 146 31 # QCheckSupplyVoltage
-screenshot_click 39 300 110 30 # AGet
-screenshot_click 20 8 109 25   # AGetProgList
+for screenshot_entry_point in QOpenZembra QCheckSupplyVoltage AGet AGetProgList; do
+    screenshot_click "$screenshot_entry_point"
+done
 "${screenshot_x[@]}" xdotool mousemove 0 0
 
 screenshot_traced() {
