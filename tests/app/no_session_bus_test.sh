@@ -25,12 +25,18 @@ openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
 
-"$program" 2>"$work/err" &
+timeout 60 "$program" 2>"$work/err" &
 program_pid=$!
 pids+=($program_pid)
 window=$(timeout 10 xdotool search --sync --name '^ZEMBRA dll example$' | head -n 1) ||
     fail "no window"
-xdotool windowactivate --sync "$window" key alt+F4
+# Alt+F4 again until the program has gone: the window manager may not have taken the window yet.
+running() { case "$(ps -o stat= -p "$program_pid")" in "" | Z*) return 1 ;; esac; }
+for _ in $(seq 20); do
+    running || break
+    xdotool windowactivate --sync "$window" key alt+F4 2>/dev/null || true
+    for _ in $(seq 5); do running && sleep 0.1; done
+done
 status=0
 wait "$program_pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/err")"
