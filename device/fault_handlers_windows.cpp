@@ -101,8 +101,14 @@ void installFaultHandlers() {
 
 // The head of the thread's chain of structured exception handlers: the library's own frames,
 // which the jump back leaves behind, must not stay in it.
+// It is the first word of the thread's information block, at fs:0; read and written directly,
+// since the compiler takes NtCurrentTeb()'s segment read for an access out of bounds.
 void* currentPlatformState() {
-#if defined(__i386__) || defined(_M_IX86)
+#if defined(__i386__)
+    void* head = nullptr;
+    asm volatile("movl %%fs:0, %0" : "=r"(head));
+    return head;
+#elif defined(_M_IX86)
     return reinterpret_cast<NT_TIB*>(NtCurrentTeb())->ExceptionList;
 #else
     return nullptr;
@@ -110,7 +116,9 @@ void* currentPlatformState() {
 }
 
 void restoreAfterFault(const GuardedCall& call) {
-#if defined(__i386__) || defined(_M_IX86)
+#if defined(__i386__)
+    asm volatile("movl %0, %%fs:0" : : "r"(call.platformState) : "memory");
+#elif defined(_M_IX86)
     reinterpret_cast<NT_TIB*>(NtCurrentTeb())->ExceptionList =
         static_cast<EXCEPTION_REGISTRATION_RECORD*>(call.platformState);
 #endif
