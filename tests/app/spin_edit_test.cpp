@@ -177,7 +177,8 @@ private slots:
         QVERIFY2(held >= 4, qPrintable(QString::number(held)));
         QCOMPARE(field_->text(), QString::number(held));
         QVERIFY(steps[0] < 100);
-        QVERIFY2(steps[1] >= 380 && steps[1] < 480, qPrintable(QString::number(steps[1])));
+        // Qt lets its coarse timers fire up to 5 % early, and the clock counts whole milliseconds.
+        QVERIFY2(steps[1] >= 375 && steps[1] < 480, qPrintable(QString::number(steps[1])));
         QList<qint64> intervals;
         for (int i = 2; i < held; ++i)
             intervals << steps[i] - steps[i - 1];
