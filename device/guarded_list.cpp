@@ -1,5 +1,7 @@
 #include "guarded_list.h"
 
+#include "fresh_marker.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -8,24 +10,11 @@
 #endif
 
 #include <algorithm>
-#include <chrono>
 #include <new>
-#include <random>
 
 namespace zembra {
 
 namespace {
-
-std::uint32_t freshMarker() {
-    static std::mt19937 generator = [] {
-        std::random_device device;
-        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-        std::seed_seq seed{device(), device(), static_cast<unsigned>(now),
-                           static_cast<unsigned>(now >> 32)};
-        return std::mt19937(seed);
-    }();
-    return generator();
-}
 
 std::size_t pageSize() {
 #ifdef _WIN32

@@ -58,7 +58,7 @@ std::int32_t asInt32(std::uint32_t bits) {
 CallOutcome run(Programmer& programmer, const char* name,
                 std::int32_t (Programmer::*method)(std::int32_t*),
                 const std::vector<std::int32_t>&) {
-    const std::int32_t marker = asInt32(tracer::freshMarker());
+    const std::int32_t marker = asInt32(freshMarker());
     std::int32_t value = marker;
     CallOutcome outcome;
     outcome.call = callText(name, &value);
@@ -77,9 +77,9 @@ CallOutcome run(Programmer& programmer, const char* name,
         throw std::logic_error(std::string(name) + ": a capacity the reading refuses");
     const std::int32_t capacity = arguments.front();
     GuardedList list(capacity);
-    const std::uint32_t marker = tracer::freshMarker();
+    const std::uint32_t marker = freshMarker();
     std::fill(list.entries(), list.entries() + capacity, marker);
-    const std::int32_t countMarker = asInt32(tracer::freshMarker());
+    const std::int32_t countMarker = asInt32(freshMarker());
     std::int32_t count = countMarker;
 
     CallOutcome outcome;
