@@ -13,7 +13,7 @@ set(entry_points
     AGet AGetProgList QCheckGoButton QCheckSupplyVoltage QCloseZembra QGetPins QOpenZembra
     QPoweroffVdd QPoweronVdd QSetActiveLED QSetPins QShiftByte QShiftByte_OutIn)
 set(system_libraries
-    kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll
+    kernel32.dll user32.dll gdi32.dll comctl32.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll
     msvcrt.dll ntdll.dll ws2_32.dll bcrypt.dll)
 
 function(read_tables file result)
