@@ -2,15 +2,16 @@
 # build/windows/zembra_dll_example-windows.zip. Sourced by ./dev, which provides $root,
 # ensure_packages and build.
 #
-# The zip holds the program, the simulator's and the tracer's zembra.dll each in a folder of its
-# own (simulator\, trace\), so that neither is taken for the vendor's library by mistake, and a
-# short README.txt with Windows line ends. All three are stripped of their debugging symbols.
+# The zip holds the program and zembra_replay.exe, the simulator's and the tracer's zembra.dll
+# each in a folder of its own (simulator\, trace\), so that neither is taken for the vendor's
+# library by mistake, and a short README.txt with Windows line ends. All are stripped of their
+# debugging symbols.
 
 windows_folder=${ZEMBRA_WINDOWS_BUILD:-build/windows}
 package_packages=(g++-mingw-w64-i686 binutils-mingw-w64-i686 zip)
 ensure_packages "${package_packages[@]}"
 
-BUILD_TARGETS="zembra_dll_example zembra zembra_tracer" build "$windows_folder" \
+BUILD_TARGETS="zembra_dll_example zembra_replay zembra zembra_tracer" build "$windows_folder" \
     -DZEMBRA_BUILD_APP=OFF -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake"
 
 package_zip=$root/$windows_folder/zembra_dll_example-windows.zip
@@ -22,11 +23,13 @@ trap 'rm -rf "$package_stage"' EXIT
 mkdir -p "$package_stage/simulator" "$package_stage/trace"
 i686-w64-mingw32-strip -o "$package_stage/zembra_dll_example.exe" \
     "$package_bin/zembra_dll_example.exe"
+i686-w64-mingw32-strip -o "$package_stage/zembra_replay.exe" "$package_bin/zembra_replay.exe"
 i686-w64-mingw32-strip -o "$package_stage/simulator/zembra.dll" "$package_bin/zembra.dll"
 i686-w64-mingw32-strip -o "$package_stage/trace/zembra.dll" "$package_bin/trace/zembra.dll"
 sed 's/$/\r/' "$root/win32/README.txt" >"$package_stage/README.txt"
 
 rm -f "$package_zip"
-(cd "$package_stage" && zip -q -X -r "$package_zip" README.txt zembra_dll_example.exe simulator trace)
+(cd "$package_stage" &&
+    zip -q -X -r "$package_zip" README.txt zembra_dll_example.exe zembra_replay.exe simulator trace)
 echo "$package_zip"
 unzip -l "$package_zip" | sed '1,3d;$d' | sed '$d'
