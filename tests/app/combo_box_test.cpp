@@ -1,28 +1,18 @@
 // The combo boxes with real keys and clicks: typed text completes at every keystroke, deleting
 // leaves no item selected, nothing typed is ever added, and picking from the list selects.
 
+#include "main_window_test.h"
 #include "maintest.h"
-#include "open_main_window.h"
-#include "recording_programmer.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QtTest>
 
-using zembra::testing::RecordingProgrammer;
-
-class ComboBoxTest : public QObject {
+class ComboBoxTest : public zembra::testing::MainWindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        programmer_ = std::make_unique<RecordingProgrammer>();
-        form_ = zembra::testing::openMainWindow(*programmer_);
-        QVERIFY(form_);
-    }
-    void cleanup() { form_.reset(); }
-
     void typingCompletesAtEveryKeystroke_data() {
         QTest::addColumn<QString>("combo");
         QTest::addColumn<QString>("typed");
@@ -104,7 +94,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QTestEventList, keys);
         QFETCH(QString, text);
-        FormComboBox* box = form_->ComboBox1;
+        FormComboBox* box = form()->ComboBox1;
         QVERIFY(emptyField(box));
         QTest::keyClicks(box, typed);
         QCOMPARE(box->currentIndex(), 1);
@@ -117,7 +107,7 @@ private slots:
 
     // At start nothing is highlighted after a click at the end; Backspace still deselects.
     void backspaceOnTheStartingItem() {
-        FormComboBox* box = form_->ComboBox2;
+        FormComboBox* box = form()->ComboBox2;
         QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
         QTest::keyClick(box, Qt::Key_End);
         QCOMPARE(box->currentIndex(), 0);
@@ -127,7 +117,7 @@ private slots:
     }
 
     void typingAfterDeletingCompletesAgain() {
-        FormComboBox* box = form_->ComboBox1;
+        FormComboBox* box = form()->ComboBox1;
         QVERIFY(emptyField(box));
         QTest::keyClicks(box, QStringLiteral("d - l"));
         QTest::keyClick(box, Qt::Key_Backspace);
@@ -139,7 +129,7 @@ private slots:
 
     // Pasted text is no typing: it is kept as it is and selects nothing.
     void pasteIsNotCompleted() {
-        FormComboBox* box = form_->ComboBox3;
+        FormComboBox* box = form()->ComboBox3;
         QVERIFY(emptyField(box));
         QGuiApplication::clipboard()->setText(QStringLiteral("p - h"));
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
@@ -161,14 +151,14 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, key);
         QFETCH(int, index);
-        FormComboBox* box = form_->ComboBox1;
+        FormComboBox* box = form()->ComboBox1;
         QVERIFY(emptyField(box));
         QTest::keyClicks(box, typed);
         QTest::keyClick(box, Qt::Key(key));
         QCOMPARE(box->count(), 3);
         QCOMPARE(box->currentIndex(), index);
         QCOMPARE(box->lineEdit()->text(), typed);
-        QVERIFY(programmer_->calls.empty());
+        QVERIFY(programmer()->calls.empty());
     }
 
     void pickingFromTheListSelects_data() {
@@ -182,7 +172,7 @@ private slots:
     void pickingFromTheListSelects() {
         QFETCH(bool, emptyFirst);
         QFETCH(int, item);
-        FormComboBox* box = form_->ComboBox4;
+        FormComboBox* box = form()->ComboBox4;
         if (emptyFirst)
             QVERIFY(emptyField(box));
         QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
@@ -198,7 +188,7 @@ private slots:
 
 private:
     FormComboBox* comboBox(const QString& name) const {
-        return form_->findChild<FormComboBox*>(name);
+        return form()->findChild<FormComboBox*>(name);
     }
 
     // Gives the combo box the focus by a click and empties its field with real keys.
@@ -208,9 +198,6 @@ private:
         QTest::keyClick(box, Qt::Key_Backspace);
         return box->hasFocus() && box->lineEdit()->text().isEmpty() && box->currentIndex() == -1;
     }
-
-    std::unique_ptr<RecordingProgrammer> programmer_;
-    std::unique_ptr<TForm1> form_;
 };
 
 QTEST_MAIN(ComboBoxTest)

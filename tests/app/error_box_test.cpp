@@ -3,9 +3,9 @@
 // shown the window takes no input; afterwards every state is as before and clicks work again.
 
 #include "call_printing.h"
+#include "main_window_test.h"
 #include "maintest.h"
-#include "open_main_window.h"
-#include "program_title.h"
+#include "stop_box.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,6 +16,7 @@
 
 using zembra::testing::Call;
 using zembra::testing::RecordingProgrammer;
+using zembra::testing::shownBox;
 
 namespace {
 
@@ -58,30 +59,19 @@ struct BoxSeen {
     std::size_t callsWhileShown = 0;
 };
 
-QMessageBox* shownBox() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
-            return box;
-    return nullptr;
-}
-
 } // namespace
 
-class ErrorBoxTest : public QObject {
+class ErrorBoxTest : public zembra::testing::MainWindowTest {
     Q_OBJECT
 
-private slots:
-    void initTestCase() {
-        QCoreApplication::setApplicationName(QString::fromStdString(
-            zembra::window::programTitle(QCoreApplication::applicationFilePath().toStdString())));
+    std::unique_ptr<RecordingProgrammer> makeProgrammer() override {
+        return std::make_unique<FailingProgrammer>();
     }
+    // The failing library the window is opened on.
+    FailingProgrammer* library() const { return static_cast<FailingProgrammer*>(programmer()); }
 
-    void init() {
-        programmer_ = std::make_unique<FailingProgrammer>();
-        form_ = zembra::testing::openMainWindow(*programmer_);
-        QVERIFY(form_);
-    }
-    void cleanup() { form_.reset(); }
+private slots:
+    void initTestCase() { zembra::testing::nameTheApplicationAsTheProgram(); }
 
     void errorShowsAStopBox_data() {
         QTest::addColumn<bool>("standardError");
@@ -103,11 +93,11 @@ private slots:
         QFETCH(bool, standardError);
         QFETCH(QString, message);
         QFETCH(QString, text);
-        programmer_->standardError = standardError;
-        programmer_->message = message.toStdString();
-        programmer_->failing = true;
+        library()->standardError = standardError;
+        library()->message = message.toStdString();
+        library()->failing = true;
 
-        const BoxSeen seen = clickWhileFailing(form_->Button1);
+        const BoxSeen seen = clickWhileFailing(form()->Button1);
         QCOMPARE(seen.boxes, 1);
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(seen.title, QCoreApplication::applicationName());
@@ -121,51 +111,51 @@ private slots:
     void windowIsAsBeforeAndGoesOn() {
         // States a person has set: a pin selection, an emptied mode field, a typed number and
         // both readouts filled.
-        QTest::mouseClick(form_->ComboBox1->lineEdit(), Qt::LeftButton);
-        QTest::keyClick(form_->ComboBox1, Qt::Key_Down);
-        QTest::mouseClick(form_->ComboBox5->lineEdit(), Qt::LeftButton);
-        QTest::keyClick(form_->ComboBox5, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(form_->ComboBox5, Qt::Key_Backspace);
-        auto* spinField = form_->SpinEdit1->findChild<QLineEdit*>();
+        QTest::mouseClick(form()->ComboBox1->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(form()->ComboBox1, Qt::Key_Down);
+        QTest::mouseClick(form()->ComboBox5->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(form()->ComboBox5, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(form()->ComboBox5, Qt::Key_Backspace);
+        auto* spinField = form()->SpinEdit1->findChild<QLineEdit*>();
         QTest::mouseClick(spinField, Qt::LeftButton);
-        QTest::keyClick(form_->SpinEdit1, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(form_->SpinEdit1, QStringLiteral("42"));
-        programmer_->getResult = 1;
-        programmer_->storeValue = true;
-        programmer_->value = 7;
-        QTest::mouseClick(form_->Button5, Qt::LeftButton);
-        QTest::mouseClick(form_->Button13, Qt::LeftButton);
+        QTest::keyClick(form()->SpinEdit1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form()->SpinEdit1, QStringLiteral("42"));
+        programmer()->getResult = 1;
+        programmer()->storeValue = true;
+        programmer()->value = 7;
+        QTest::mouseClick(form()->Button5, Qt::LeftButton);
+        QTest::mouseClick(form()->Button13, Qt::LeftButton);
         const QStringList before = states();
         QCOMPARE(before.at(0), QStringLiteral("1 D - Low"));
-        programmer_->calls.clear();
+        programmer()->calls.clear();
 
         // AGet fails after the library stored a new value: Label1 keeps its text.
-        programmer_->value = 9;
-        programmer_->message = "Read failed";
-        programmer_->failing = true;
-        QCOMPARE(clickWhileFailing(form_->Button5).boxes, 1);
+        programmer()->value = 9;
+        library()->message = "Read failed";
+        library()->failing = true;
+        QCOMPARE(clickWhileFailing(form()->Button5).boxes, 1);
         QCOMPARE(states(), before);
         QVERIFY(!QApplication::activeModalWidget());
 
         // Clicks through the window system reach the window again, and so do keys once it is
         // active. (The offscreen platform hands the activation to no window when the box closes;
         // a desktop gives it back to the window.)
-        programmer_->failing = false;
-        QWindow* window = form_->windowHandle();
+        library()->failing = false;
+        QWindow* window = form()->windowHandle();
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                          form_->Button9->mapTo(form_.get(), QPoint(10, 10)));
-        form_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-        QCOMPARE(QApplication::focusWidget(), form_->Button9);
+                          form()->Button9->mapTo(form(), QPoint(10, 10)));
+        form()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form()));
+        QCOMPARE(QApplication::focusWidget(), form()->Button9);
         QTest::keyClick(window, Qt::Key_Return);
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                          form_->Button5->mapTo(form_.get(), QPoint(10, 10)));
+                          form()->Button5->mapTo(form(), QPoint(10, 10)));
         QCOMPARE(
-            programmer_->calls,
+            programmer()->calls,
             (std::vector<Call>{
                 {"AGet", {}}, {"QShiftByte", {42, 3}}, {"QShiftByte", {42, 3}}, {"AGet", {}}}));
-        QVERIFY(form_->Label1->text() != before.at(7));
-        QVERIFY(form_->Label1->text().endsWith(QLatin1Char('9')));
+        QVERIFY(form()->Label1->text() != before.at(7));
+        QVERIFY(form()->Label1->text().endsWith(QLatin1Char('9')));
     }
 
 private:
@@ -174,45 +164,35 @@ private:
     // further box is closed as well, so that the click always returns.
     BoxSeen clickWhileFailing(FormButton* button) {
         BoxSeen seen;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            QMessageBox* box = shownBox();
-            if (!box)
-                return;
+        const zembra::testing::BoxCloser closer([&](QMessageBox& box) {
             ++seen.boxes;
             if (seen.boxes == 1) {
-                seen.icon = box->icon();
-                seen.title = box->windowTitle();
-                seen.text = box->text();
-                seen.buttons = int(box->standardButtons());
-                seen.modal = box->isModal() && QApplication::activeModalWidget() == box;
+                seen.icon = box.icon();
+                seen.title = box.windowTitle();
+                seen.text = box.text();
+                seen.buttons = int(box.standardButtons());
+                seen.modal = box.isModal() && QApplication::activeModalWidget() == &box;
 
-                QWindow* window = form_->windowHandle();
+                QWindow* window = form()->windowHandle();
                 QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                                  form_->Button2->mapTo(form_.get(), QPoint(10, 10)));
+                                  form()->Button2->mapTo(form(), QPoint(10, 10)));
                 QTest::keyClick(window, Qt::Key_Return);
                 QTest::keyClick(window, Qt::Key_Space);
-                seen.callsWhileShown = programmer_->calls.size();
+                seen.callsWhileShown = programmer()->calls.size();
             }
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         });
-        poll.start(10);
         QTest::mouseClick(button, Qt::LeftButton);
-        poll.stop();
         return seen;
     }
 
     QStringList states() const {
         QStringList list;
-        for (FormComboBox* combo : {form_->ComboBox1, form_->ComboBox2, form_->ComboBox3,
-                                    form_->ComboBox4, form_->ComboBox5, form_->ComboBox6})
+        for (FormComboBox* combo : {form()->ComboBox1, form()->ComboBox2, form()->ComboBox3,
+                                    form()->ComboBox4, form()->ComboBox5, form()->ComboBox6})
             list << QStringLiteral("%1 %2").arg(combo->currentIndex()).arg(combo->currentText());
-        list << form_->SpinEdit1->text() << form_->Label1->text() << form_->Label3->text();
+        list << form()->SpinEdit1->text() << form()->Label1->text() << form()->Label3->text();
         return list;
     }
-
-    std::unique_ptr<FailingProgrammer> programmer_;
-    std::unique_ptr<TForm1> form_;
 };
 
 QTEST_MAIN(ErrorBoxTest)

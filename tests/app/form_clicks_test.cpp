@@ -4,25 +4,17 @@
 #include "call_printing.h"
 #include "control_table.h"
 #include "first_calls.h"
+#include "main_window_test.h"
 #include "maintest.h"
-#include "open_main_window.h"
 
 #include <QtTest>
 
 using zembra::testing::Call;
-using zembra::testing::RecordingProgrammer;
 
-class FormClicksTest : public QObject {
+class FormClicksTest : public zembra::testing::MainWindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        programmer_ = std::make_unique<RecordingProgrammer>();
-        form_ = zembra::testing::openMainWindow(*programmer_);
-        QVERIFY(form_);
-    }
-    void cleanup() { form_.reset(); }
-
     void buttonMakesItsOneCall_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<Call>("expected");
@@ -35,35 +27,32 @@ private slots:
     void buttonMakesItsOneCall() {
         QFETCH(QString, button);
         QFETCH(Call, expected);
-        auto* target = form_->findChild<FormButton*>(button);
+        auto* target = form()->findChild<FormButton*>(button);
         QVERIFY(target);
 
         QTest::mouseClick(target, Qt::LeftButton);
-        QCOMPARE(programmer_->calls, std::vector<Call>{expected});
+        QCOMPARE(programmer()->calls, std::vector<Call>{expected});
         QTest::mouseClick(target, Qt::LeftButton);
-        QCOMPARE(programmer_->calls, (std::vector<Call>{expected, expected}));
+        QCOMPARE(programmer()->calls, (std::vector<Call>{expected, expected}));
     }
 
     void fixedRequestsLeaveTheLabelsAlone() {
-        for (FormButton* button : {form_->Button1, form_->Button2, form_->Button3, form_->Button4,
-                                   form_->Button6, form_->Button7, form_->Button8, form_->Button9,
-                                   form_->Button10, form_->Button11, form_->Button12})
+        for (FormButton* button :
+             {form()->Button1, form()->Button2, form()->Button3, form()->Button4, form()->Button6,
+              form()->Button7, form()->Button8, form()->Button9, form()->Button10, form()->Button11,
+              form()->Button12})
             QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(programmer_->calls.size(), std::size_t(11));
-        QCOMPARE(form_->Label1->text(), QStringLiteral("Returned value:"));
-        QCOMPARE(form_->Label3->text(), QString());
+        QCOMPARE(programmer()->calls.size(), std::size_t(11));
+        QCOMPARE(form()->Label1->text(), QStringLiteral("Returned value:"));
+        QCOMPARE(form()->Label3->text(), QString());
     }
 
     void closeBeforeOpenStillCallsClose() {
-        QTest::mouseClick(form_->Button2, Qt::LeftButton);
-        QCOMPARE(programmer_->calls, (std::vector<Call>{{"QCloseZembra", {}}}));
-        form_->close();
-        QCOMPARE(programmer_->calls.size(), std::size_t(1));
+        QTest::mouseClick(form()->Button2, Qt::LeftButton);
+        QCOMPARE(programmer()->calls, (std::vector<Call>{{"QCloseZembra", {}}}));
+        form()->close();
+        QCOMPARE(programmer()->calls.size(), std::size_t(1));
     }
-
-private:
-    std::unique_ptr<RecordingProgrammer> programmer_;
-    std::unique_ptr<TForm1> form_;
 };
 
 QTEST_MAIN(FormClicksTest)

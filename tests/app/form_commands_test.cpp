@@ -3,8 +3,8 @@
 // text pasted into the spin edit.
 
 #include "call_printing.h"
+#include "main_window_test.h"
 #include "maintest.h"
-#include "open_main_window.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -12,104 +12,96 @@
 #include <QtTest>
 
 using zembra::testing::Call;
-using zembra::testing::RecordingProgrammer;
 
-class FormCommandsTest : public QObject {
+class FormCommandsTest : public zembra::testing::MainWindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        programmer_ = std::make_unique<RecordingProgrammer>();
-        form_ = zembra::testing::openMainWindow(*programmer_);
-        QVERIFY(form_);
-    }
-    void cleanup() { form_.reset(); }
-
     void pinWordFollowsTheSelections() {
         // D "Low" by keyboard, C "High" by picking from the list with the mouse.
-        form_->ComboBox1->setFocus();
-        QTest::keyClick(form_->ComboBox1, Qt::Key_Down);
-        pickWithMouse(form_->ComboBox2, 2);
-        QCOMPARE(form_->ComboBox2->currentText(), QStringLiteral("C - High"));
-        QVERIFY(programmer_->calls.empty()); // changing a selection calls nothing
+        form()->ComboBox1->setFocus();
+        QTest::keyClick(form()->ComboBox1, Qt::Key_Down);
+        pickWithMouse(form()->ComboBox2, 2);
+        QCOMPARE(form()->ComboBox2->currentText(), QStringLiteral("C - High"));
+        QVERIFY(programmer()->calls.empty()); // changing a selection calls nothing
 
-        click(form_->Button7);
+        click(form()->Button7);
         // All four "Low", then all four "High".
         for (FormComboBox* combo :
-             {form_->ComboBox1, form_->ComboBox2, form_->ComboBox3, form_->ComboBox4})
+             {form()->ComboBox1, form()->ComboBox2, form()->ComboBox3, form()->ComboBox4})
             pickWithMouse(combo, 1);
-        click(form_->Button7);
+        click(form()->Button7);
         for (FormComboBox* combo :
-             {form_->ComboBox1, form_->ComboBox2, form_->ComboBox3, form_->ComboBox4})
+             {form()->ComboBox1, form()->ComboBox2, form()->ComboBox3, form()->ComboBox4})
             pickWithMouse(combo, 2);
-        click(form_->Button7);
+        click(form()->Button7);
         QCOMPARE(
-            programmer_->calls,
+            programmer()->calls,
             (std::vector<Call>{{"QSetPins", {0x5E}}, {"QSetPins", {0xAA}}, {"QSetPins", {0xFF}}}));
     }
 
     void emptiedPinFieldGivesFieldZero() {
-        QLineEdit* field = form_->ComboBox1->lineEdit();
+        QLineEdit* field = form()->ComboBox1->lineEdit();
         QTest::mouseClick(field, Qt::LeftButton);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(form_->ComboBox1, Qt::Key_Backspace);
-        QCOMPARE(form_->ComboBox1->currentText(), QString());
-        QCOMPARE(form_->ComboBox1->currentIndex(), -1);
-        click(form_->Button7);
-        QCOMPARE(programmer_->calls, (std::vector<Call>{{"QSetPins", {84}}}));
+        QTest::keyClick(form()->ComboBox1, Qt::Key_Backspace);
+        QCOMPARE(form()->ComboBox1->currentText(), QString());
+        QCOMPARE(form()->ComboBox1->currentIndex(), -1);
+        click(form()->Button7);
+        QCOMPARE(programmer()->calls, (std::vector<Call>{{"QSetPins", {84}}}));
     }
 
     void shiftArgumentsFollowModeAndInput() {
-        pickWithMouse(form_->ComboBox5, 1);
-        pickWithMouse(form_->ComboBox6, 3);
+        pickWithMouse(form()->ComboBox5, 1);
+        pickWithMouse(form()->ComboBox6, 3);
         typeIntoSpinEdit("255");
-        click(form_->Button9);
-        click(form_->Button10);
-        QCOMPARE(programmer_->calls,
+        click(form()->Button9);
+        click(form()->Button10);
+        QCOMPARE(programmer()->calls,
                  (std::vector<Call>{{"QShiftByte", {255, 3}}, {"QShiftByte_OutIn", {255, 3, 3}}}));
     }
 
     void outOfRangeNumberIsClampedBeforeTheClick() {
         typeIntoSpinEdit("300");
-        click(form_->Button9);
-        QCOMPARE(form_->SpinEdit1->text(), QStringLiteral("255"));
-        QCOMPARE(programmer_->calls, (std::vector<Call>{{"QShiftByte", {255, 1}}}));
+        click(form()->Button9);
+        QCOMPARE(form()->SpinEdit1->text(), QStringLiteral("255"));
+        QCOMPARE(programmer()->calls, (std::vector<Call>{{"QShiftByte", {255, 1}}}));
     }
 
     void pastedTextThatIsNoNumberReadsZero() {
         QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
-        QLineEdit* field = form_->SpinEdit1->findChild<QLineEdit*>();
+        QLineEdit* field = form()->SpinEdit1->findChild<QLineEdit*>();
         QTest::mouseClick(field, Qt::LeftButton);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(form_->SpinEdit1->text(), QStringLiteral("abc"));
-        click(form_->Button10);
-        QCOMPARE(form_->SpinEdit1->text(), QStringLiteral("abc"));
-        QCOMPARE(programmer_->calls, (std::vector<Call>{{"QShiftByte_OutIn", {0, 1, 0}}}));
+        QCOMPARE(form()->SpinEdit1->text(), QStringLiteral("abc"));
+        click(form()->Button10);
+        QCOMPARE(form()->SpinEdit1->text(), QStringLiteral("abc"));
+        QCOMPARE(programmer()->calls, (std::vector<Call>{{"QShiftByte_OutIn", {0, 1, 0}}}));
     }
 
     void readoutsShowWhatTheLibraryAnswers() {
-        programmer_->getResult = 1;
-        programmer_->storeValue = true;
-        programmer_->value = -1;
-        click(form_->Button5);
-        QCOMPARE(form_->Label1->text(), QStringLiteral("Returned value: FFFFFFFF"));
-        programmer_->getResult = 0;
-        click(form_->Button5);
-        QCOMPARE(form_->Label1->text(), QStringLiteral("Returned value: "));
+        programmer()->getResult = 1;
+        programmer()->storeValue = true;
+        programmer()->value = -1;
+        click(form()->Button5);
+        QCOMPARE(form()->Label1->text(), QStringLiteral("Returned value: FFFFFFFF"));
+        programmer()->getResult = 0;
+        click(form()->Button5);
+        QCOMPARE(form()->Label1->text(), QStringLiteral("Returned value: "));
 
         // A library that reports more programmers than the list holds, then one that stores
         // nothing at all.
-        programmer_->storeCount = true;
-        programmer_->count = 7;
-        programmer_->entries = {1, 2, 3, 4, 5, 6, 7};
-        click(form_->Button13);
-        QCOMPARE(form_->Label3->text(),
+        programmer()->storeCount = true;
+        programmer()->count = 7;
+        programmer()->entries = {1, 2, 3, 4, 5, 6, 7};
+        click(form()->Button13);
+        QCOMPARE(form()->Label3->text(),
                  QStringLiteral("7, 000001, 000002, 000003, 000004, 000005, 000006"));
-        programmer_->storeCount = false;
-        programmer_->entries.clear();
-        click(form_->Button13);
-        QCOMPARE(form_->Label3->text(), QStringLiteral("0"));
+        programmer()->storeCount = false;
+        programmer()->entries.clear();
+        click(form()->Button13);
+        QCOMPARE(form()->Label3->text(), QStringLiteral("0"));
     }
 
 private:
@@ -126,15 +118,12 @@ private:
     }
 
     void typeIntoSpinEdit(const QString& text) {
-        QLineEdit* field = form_->SpinEdit1->findChild<QLineEdit*>();
+        QLineEdit* field = form()->SpinEdit1->findChild<QLineEdit*>();
         QTest::mouseClick(field, Qt::LeftButton);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(form_->SpinEdit1, text);
-        QCOMPARE(form_->SpinEdit1->text(), text);
+        QTest::keyClicks(form()->SpinEdit1, text);
+        QCOMPARE(form()->SpinEdit1->text(), text);
     }
-
-    std::unique_ptr<RecordingProgrammer> programmer_;
-    std::unique_ptr<TForm1> form_;
 };
 
 QTEST_MAIN(FormCommandsTest)

@@ -2,9 +2,8 @@
 // the captions fit their controls. Run at the design resolution (120 dpi).
 
 #include "control_table.h"
+#include "main_window_test.h"
 #include "maintest.h"
-#include "open_main_window.h"
-#include "recording_programmer.h"
 #include "text_fit.h"
 #include "window_facts.h"
 #include "window_font.h"
@@ -14,35 +13,27 @@
 #include <QStyleOptionComboBox>
 #include <QtTest>
 
-using zembra::testing::RecordingProgrammer;
 namespace window = zembra::window;
 
-class FormLayoutTest : public QObject {
+class FormLayoutTest : public zembra::testing::MainWindowTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        programmer_ = std::make_unique<RecordingProgrammer>();
-        form_ = zembra::testing::openMainWindow(*programmer_);
-        QVERIFY(form_);
-    }
-    void cleanup() { form_.reset(); }
-
     void windowProperties() {
-        QCOMPARE(form_->logicalDpiY(), 120);
-        QCOMPARE(form_->windowTitle(), QStringLiteral("ZEMBRA dll example"));
+        QCOMPARE(form()->logicalDpiY(), 120);
+        QCOMPARE(form()->windowTitle(), QStringLiteral("ZEMBRA dll example"));
         const window::Rect& outer = window::mainWindow().outer;
-        QCOMPARE(form_->frameGeometry(), QRect(outer.left, outer.top, outer.width, outer.height));
-        QVERIFY(!form_->windowIcon().isNull());
-        QCOMPARE(form_->font().pixelSize(), 14);
-        QCOMPARE(lineHeight(form_->font()), window::mainWindow().designZeroHeight);
-        QVERIFY(!form_->font().bold() && !form_->font().italic());
-        QCOMPARE(form_->palette().color(QPalette::Window),
-                 form_->palette().color(QPalette::Button));
-        const Qt::WindowFlags flags = form_->windowFlags();
+        QCOMPARE(form()->frameGeometry(), QRect(outer.left, outer.top, outer.width, outer.height));
+        QVERIFY(!form()->windowIcon().isNull());
+        QCOMPARE(form()->font().pixelSize(), 14);
+        QCOMPARE(lineHeight(form()->font()), window::mainWindow().designZeroHeight);
+        QVERIFY(!form()->font().bold() && !form()->font().italic());
+        QCOMPARE(form()->palette().color(QPalette::Window),
+                 form()->palette().color(QPalette::Button));
+        const Qt::WindowFlags flags = form()->windowFlags();
         QVERIFY(flags & Qt::WindowMinimizeButtonHint);
         QVERIFY(flags & Qt::WindowMaximizeButtonHint);
-        QVERIFY(form_->minimumSize() == QSize(0, 0) || form_->minimumSize().width() < 605);
+        QVERIFY(form()->minimumSize() == QSize(0, 0) || form()->minimumSize().width() < 605);
     }
 
     void everyControlAsLaidOut() {
@@ -50,7 +41,7 @@ private slots:
         QCOMPARE(controls.size(), std::size_t(25));
         for (const window::Control& entry : controls) {
             const QString name = QString::fromStdString(entry.name);
-            auto* widget = form_->clientArea()->findChild<QWidget*>(name);
+            auto* widget = form()->clientArea()->findChild<QWidget*>(name);
             QVERIFY2(widget, qPrintable(name));
             QCOMPARE(widget->accessibleDescription(), name);
 
@@ -108,28 +99,24 @@ private slots:
     }
 
     void membersAreTheNamedControls() {
-        QCOMPARE(form_->Button1->objectName(), QStringLiteral("Button1"));
-        QCOMPARE(form_->Button13->text(), QStringLiteral("AGetProgList"));
-        QCOMPARE(form_->Button3->text(), QStringLiteral("QSetActiveLed"));
-        QCOMPARE(form_->ComboBox4->itemText(2), QStringLiteral("L - High"));
-        QCOMPARE(form_->SpinEdit1->parentWidget(), form_->Panel2);
-        QCOMPARE(form_->Label2->text(), QStringLiteral("Input:"));
-        QCOMPARE(form_->Label1->text(), QStringLiteral("Returned value:"));
-        QCOMPARE(form_->Label3->text(), QString());
-        QCOMPARE(QApplication::focusWidget(), form_->Button1);
+        QCOMPARE(form()->Button1->objectName(), QStringLiteral("Button1"));
+        QCOMPARE(form()->Button13->text(), QStringLiteral("AGetProgList"));
+        QCOMPARE(form()->Button3->text(), QStringLiteral("QSetActiveLed"));
+        QCOMPARE(form()->ComboBox4->itemText(2), QStringLiteral("L - High"));
+        QCOMPARE(form()->SpinEdit1->parentWidget(), form()->Panel2);
+        QCOMPARE(form()->Label2->text(), QStringLiteral("Input:"));
+        QCOMPARE(form()->Label1->text(), QStringLiteral("Returned value:"));
+        QCOMPARE(form()->Label3->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), form()->Button1);
     }
 
-    void everyTextFitsItsControl() { verifyEveryTextFits(*form_); }
+    void everyTextFitsItsControl() { verifyEveryTextFits(*form()); }
 
     void noCallAtStartOrOnClose() {
-        form_->close();
+        form()->close();
         QCoreApplication::processEvents();
-        QVERIFY(programmer_->calls.empty());
+        QVERIFY(programmer()->calls.empty());
     }
-
-private:
-    std::unique_ptr<RecordingProgrammer> programmer_;
-    std::unique_ptr<TForm1> form_;
 };
 
 QTEST_MAIN(FormLayoutTest)

@@ -5,8 +5,8 @@
 #include "control_table.h"
 #include "first_calls.h"
 #include "focus_chain.h"
+#include "main_window_test.h"
 #include "maintest.h"
-#include "open_main_window.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -14,7 +14,6 @@
 #include <cstdlib>
 
 using zembra::testing::Call;
-using zembra::testing::RecordingProgrammer;
 
 Q_DECLARE_METATYPE(std::vector<Call>)
 
@@ -46,18 +45,12 @@ QString focusName() {
 
 } // namespace
 
-class KeyboardTest : public QObject {
+class KeyboardTest : public zembra::testing::MainWindowTest {
     Q_OBJECT
 
-private slots:
-    void init() {
-        programmer_ = std::make_unique<RecordingProgrammer>();
-        form_ = zembra::testing::openMainWindow(*programmer_);
-        QVERIFY(form_);
-        window_ = form_->windowHandle();
-    }
-    void cleanup() { form_.reset(); }
+    void opened() override { window_ = form()->windowHandle(); }
 
+private slots:
     void tabRunsTheWholeOrderAndWraps() {
         QCOMPARE(focusName(), tabOrder.first());
         QStringList visited;
@@ -66,7 +59,7 @@ private slots:
             visited << focusName();
         }
         QCOMPARE(visited, tabOrder.mid(1) << tabOrder.first());
-        QVERIFY(programmer_->calls.empty());
+        QVERIFY(programmer()->calls.empty());
     }
 
     void shiftTabRunsItBackwardsAndWraps() {
@@ -83,7 +76,7 @@ private slots:
 
     // The cycle stays the same after a control was given the focus by a click.
     void tabContinuesFromAClickedControl() {
-        QTest::mouseClick(form_->ComboBox5->lineEdit(), Qt::LeftButton);
+        QTest::mouseClick(form()->ComboBox5->lineEdit(), Qt::LeftButton);
         QCOMPARE(focusName(), QStringLiteral("ComboBox5"));
         QTest::keyClick(window_, Qt::Key_Tab);
         QCOMPARE(focusName(), QStringLiteral("ComboBox6"));
@@ -127,7 +120,7 @@ private slots:
         QCOMPARE(focusName(), focus);
 
         QTest::keyClick(window_, Qt::Key(key));
-        QCOMPARE(programmer_->calls, calls);
+        QCOMPARE(programmer()->calls, calls);
         QCOMPARE(focusName(), focus);
     }
 
@@ -136,23 +129,21 @@ private slots:
         for (int i = 0; i < 7; ++i)
             QTest::keyClick(window_, Qt::Key_Tab);
         QTest::keyClick(window_, Qt::Key_Down); // ComboBox1 to its second item
-        QCOMPARE(form_->ComboBox1->currentIndex(), 1);
+        QCOMPARE(form()->ComboBox1->currentIndex(), 1);
         QTest::keyClick(window_, Qt::Key_Return);
-        QCOMPARE(form_->ComboBox1->currentIndex(), 1);
-        QCOMPARE(form_->ComboBox1->currentText(), QStringLiteral("D - Low"));
-        QCOMPARE(form_->ComboBox1->count(), 3);
+        QCOMPARE(form()->ComboBox1->currentIndex(), 1);
+        QCOMPARE(form()->ComboBox1->currentText(), QStringLiteral("D - Low"));
+        QCOMPARE(form()->ComboBox1->count(), 3);
 
         for (int i = 0; i < 5; ++i)
             QTest::keyClick(window_, Qt::Key_Tab);
         QTest::keyClick(window_, Qt::Key_Up);
         QTest::keyClick(window_, Qt::Key_Return);
-        QCOMPARE(form_->SpinEdit1->text(), QStringLiteral("1"));
-        QVERIFY(programmer_->calls.empty());
+        QCOMPARE(form()->SpinEdit1->text(), QStringLiteral("1"));
+        QVERIFY(programmer()->calls.empty());
     }
 
 private:
-    std::unique_ptr<RecordingProgrammer> programmer_;
-    std::unique_ptr<TForm1> form_;
     QWindow* window_ = nullptr;
 };
 

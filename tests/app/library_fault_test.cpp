@@ -5,7 +5,7 @@
 #include "library_binding.h"
 #include "maintest.h"
 #include "open_main_window.h"
-#include "program_title.h"
+#include "stop_box.h"
 
 #include <QMessageBox>
 #include <QtTest>
@@ -13,24 +13,12 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
-
-QMessageBox* shownBox() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
-            return box;
-    return nullptr;
-}
-
-} // namespace
-
 class LibraryFaultTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() {
-        QCoreApplication::setApplicationName(QString::fromStdString(
-            zembra::window::programTitle(QCoreApplication::applicationFilePath().toStdString())));
+        zembra::testing::nameTheApplicationAsTheProgram();
         bound_ = zembra::LibraryBinding::bind(ZEMBRA_FAULTING_PATH);
         QVERIFY2(bound_.binding, bound_.error.c_str());
         form_ = zembra::testing::openMainWindow(*bound_.binding);
@@ -69,17 +57,13 @@ private slots:
 
         int boxes = 0;
         QString text;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (QMessageBox* box = shownBox()) {
+        {
+            const zembra::testing::BoxCloser closer([&](QMessageBox& box) {
                 if (++boxes == 1)
-                    text = box->text();
-                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-            }
-        });
-        poll.start(10);
-        QTest::mouseClick(form_->findChild<QWidget*>(button), Qt::LeftButton);
-        poll.stop();
+                    text = box.text();
+            });
+            QTest::mouseClick(form_->findChild<QWidget*>(button), Qt::LeftButton);
+        }
 
         QCOMPARE(boxes, 1);
         QVERIFY2(text.startsWith(textStart) && text.endsWith(textEnd), qPrintable(text));

@@ -12,8 +12,8 @@
 
 #include "call_printing.h"
 #include "control_table.h"
+#include "main_window_test.h"
 #include "maintest.h"
-#include "open_main_window.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -32,7 +32,6 @@
 #include <vector>
 
 using zembra::testing::Call;
-using zembra::testing::RecordingProgrammer;
 
 namespace {
 
@@ -51,7 +50,7 @@ struct Activation {
 constexpr int wellInside = 3;
 
 // Watches the buttons' own input, independently of what they do with it.
-class ButtonInput : public QObject {
+class ButtonInput : public zembra::testing::MainWindowTest {
 public:
     std::vector<Activation> activations;
     std::set<FormButton*> clickedWellInside;
@@ -146,35 +145,27 @@ const char printableCharacters[] = "0123456789abcdefxXABCDEF$+-., dDlLpPiIhHmMoO
 
 } // namespace
 
-class RandomEventsTest : public QObject {
+class RandomEventsTest : public zembra::testing::MainWindowTest {
     Q_OBJECT
 
-private slots:
-    void initTestCase() { testLogHandler = qInstallMessageHandler(dropPopupWarnings); }
-    void cleanupTestCase() { qInstallMessageHandler(testLogHandler); }
-
-    void init() {
-        programmer_ = std::make_unique<RecordingProgrammer>();
-        form_ = zembra::testing::openMainWindow(*programmer_);
-        QVERIFY(form_);
-
+    void opened() override {
         buttons_.clear();
         for (const zembra::window::Control& entry : zembra::window::controls())
             if (entry.action)
-                buttons_[form_->findChild<FormButton*>(QString::fromStdString(entry.name))] =
+                buttons_[form()->findChild<FormButton*>(QString::fromStdString(entry.name))] =
                     zembra::window::entryPointName(entry.action->command);
-        input_ = std::make_unique<ButtonInput>(programmer_->calls);
+        input_ = std::make_unique<ButtonInput>(programmer()->calls);
         for (const auto& entry : buttons_)
             input_->watch(entry.first);
-        combos_ = {form_->ComboBox1, form_->ComboBox2, form_->ComboBox3,
-                   form_->ComboBox4, form_->ComboBox5, form_->ComboBox6};
-        controls_ = {form_->Button1,   form_->Button2,     form_->Button3,   form_->Button4,
-                     form_->Button5,   form_->Button6,     form_->Button7,   form_->Button8,
-                     form_->Button9,   form_->Button10,    form_->Button11,  form_->Button12,
-                     form_->Button13,  form_->ComboBox1,   form_->ComboBox2, form_->ComboBox3,
-                     form_->ComboBox4, form_->ComboBox5,   form_->ComboBox6, form_->SpinEdit1,
-                     form_->Label1,    form_->Label2,      form_->Label3,    form_->Panel1,
-                     form_->Panel2,    form_->clientArea()};
+        combos_ = {form()->ComboBox1, form()->ComboBox2, form()->ComboBox3,
+                   form()->ComboBox4, form()->ComboBox5, form()->ComboBox6};
+        controls_ = {form()->Button1,   form()->Button2,     form()->Button3,   form()->Button4,
+                     form()->Button5,   form()->Button6,     form()->Button7,   form()->Button8,
+                     form()->Button9,   form()->Button10,    form()->Button11,  form()->Button12,
+                     form()->Button13,  form()->ComboBox1,   form()->ComboBox2, form()->ComboBox3,
+                     form()->ComboBox4, form()->ComboBox5,   form()->ComboBox6, form()->SpinEdit1,
+                     form()->Label1,    form()->Label2,      form()->Label3,    form()->Panel1,
+                     form()->Panel2,    form()->clientArea()};
 
         // A modal box would stop the run: none is expected, so one is noted and closed.
         modalSeen_ = false;
@@ -188,14 +179,17 @@ private slots:
         modalGuard_->start(20);
     }
 
-    void cleanup() {
+    void closing() override {
         delete modalGuard_;
         modalGuard_ = nullptr;
         for (FormComboBox* combo : combos_)
             combo->hidePopup();
-        form_.reset();
         input_.reset();
     }
+
+private slots:
+    void initTestCase() { testLogHandler = qInstallMessageHandler(dropPopupWarnings); }
+    void cleanupTestCase() { qInstallMessageHandler(testLogHandler); }
 
     void randomEventsMakeCallsOnlyThroughButtons_data() {
         QTest::addColumn<std::uint32_t>("seed");
@@ -217,7 +211,7 @@ private slots:
         for (int step = 0; step < eventCount; ++step) {
             QWidget* popupBefore = QApplication::activePopupWidget();
             auto* focusedButton = qobject_cast<FormButton*>(QApplication::focusWidget());
-            const std::size_t callsBefore = programmer_->calls.size();
+            const std::size_t callsBefore = programmer()->calls.size();
             input_->clear();
 
             QString what;
@@ -232,12 +226,12 @@ private slots:
                 QByteArray("step ") + QByteArray::number(step) + ": " + what.toUtf8();
             QVERIFY2(!modalSeen_, context.constData());
 
-            const std::vector<Call> added(programmer_->calls.begin() + std::ptrdiff_t(callsBefore),
-                                          programmer_->calls.end());
+            const std::vector<Call> added(programmer()->calls.begin() + std::ptrdiff_t(callsBefore),
+                                          programmer()->calls.end());
             // Each call came while its button handled an activating event, one call at most
             // for each such event.
-            for (std::size_t k = callsBefore; k < programmer_->calls.size(); ++k) {
-                const Call& call = programmer_->calls[k];
+            for (std::size_t k = callsBefore; k < programmer()->calls.size(); ++k) {
+                const Call& call = programmer()->calls[k];
                 Activation* during = nullptr;
                 for (Activation& activation : input_->activations)
                     if (activation.callsBefore <= k)
@@ -273,8 +267,8 @@ private slots:
             // A window manager hands the activation back to the window once a popup has closed;
             // the offscreen platform leaves it with the hidden popup.
             if (!QApplication::activePopupWidget() &&
-                QGuiApplication::focusWindow() != form_->windowHandle()) {
-                form_->activateWindow();
+                QGuiApplication::focusWindow() != form()->windowHandle()) {
+                form()->activateWindow();
                 QCoreApplication::processEvents();
             }
         }
@@ -394,8 +388,8 @@ private:
             context + " made " + QByteArray::fromStdString(zembra::testing::toString(call));
         const std::vector<std::int64_t>& a = call.arguments;
         bool fine = true;
-        const auto shownMode = [this] { return form_->ComboBox5->currentIndex() == 0 ? 1 : 3; };
-        const auto shownByte = [this] { return std::int64_t(form_->SpinEdit1->value() & 0xFF); };
+        const auto shownMode = [this] { return form()->ComboBox5->currentIndex() == 0 ? 1 : 3; };
+        const auto shownByte = [this] { return std::int64_t(form()->SpinEdit1->value() & 0xFF); };
         static const std::map<std::string, std::vector<std::int64_t>> fixed = {
             {"QOpenZembra", {-1}},    {"QCloseZembra", {}},        {"QSetActiveLED", {-1}},
             {"QPoweronVdd", {10000}}, {"QPoweroffVdd", {}},        {"QGetPins", {}},
@@ -406,8 +400,8 @@ private:
             fine = a == found->second;
         } else if (call.name == "QSetPins") {
             fine = a.size() == 1 && a[0] >= 0 && a[0] <= 255;
-            const FormComboBox* pins[] = {form_->ComboBox1, form_->ComboBox2, form_->ComboBox3,
-                                          form_->ComboBox4};
+            const FormComboBox* pins[] = {form()->ComboBox1, form()->ComboBox2, form()->ComboBox3,
+                                          form()->ComboBox4};
             for (int field = 0; fine && field < 4; ++field)
                 fine = ((a[0] >> (2 * field)) & 3) == pins[field]->currentIndex() + 1;
         } else if (call.name == "QShiftByte") {
@@ -416,7 +410,7 @@ private:
         } else if (call.name == "QShiftByte_OutIn") {
             fine = a.size() == 3 && a[0] >= 0 && a[0] <= 255 && (a[1] == 1 || a[1] == 3) &&
                    a[2] >= -1 && a[2] <= 3 && a[0] == shownByte() && a[1] == shownMode() &&
-                   a[2] == form_->ComboBox6->currentIndex();
+                   a[2] == form()->ComboBox6->currentIndex();
         } else {
             fine = false;
         }
@@ -428,7 +422,7 @@ private:
         for (const FormComboBox* combo : combos_)
             state += combo->objectName().toUtf8() + "=" +
                      QByteArray::number(combo->currentIndex()) + " ";
-        return state + "SpinEdit1=\"" + form_->SpinEdit1->text().toUtf8() + "\"";
+        return state + "SpinEdit1=\"" + form()->SpinEdit1->text().toUtf8() + "\"";
     }
 
     static QString describe(QWidget* widget) {
@@ -444,8 +438,6 @@ private:
         return QString::fromLatin1(widget->metaObject()->className());
     }
 
-    std::unique_ptr<RecordingProgrammer> programmer_;
-    std::unique_ptr<TForm1> form_;
     std::unique_ptr<ButtonInput> input_;
     std::map<FormButton*, std::string> buttons_;
     std::vector<FormComboBox*> combos_;

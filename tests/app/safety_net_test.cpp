@@ -1,7 +1,7 @@
 // The application object's last net: an exception that escapes an event handler outside the click
 // handlers' own guard is shown in the same stop box, and the loop goes on.
 
-#include "program_title.h"
+#include "stop_box.h"
 #include "zembra_application.h"
 
 #include <QMessageBox>
@@ -37,32 +37,23 @@ class SafetyNetTest : public QObject {
 
 private slots:
     void escapedErrorIsShownAndTheLoopGoesOn() {
-        QCoreApplication::setApplicationName(QString::fromStdString(
-            zembra::window::programTitle(QCoreApplication::applicationFilePath().toStdString())));
+        zembra::testing::nameTheApplicationAsTheProgram();
         FailingReceiver receiver;
         int boxes = 0;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString title;
         QString text;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(widget);
-                if (!box || !box->isVisible())
-                    continue;
+        {
+            const zembra::testing::BoxCloser closer([&](QMessageBox& box) {
                 ++boxes;
-                icon = box->icon();
-                title = box->windowTitle();
-                text = box->text();
-                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-            }
-        });
-        poll.start(10);
-
-        QCoreApplication::postEvent(&receiver, new QEvent(failingEvent));
-        QCoreApplication::postEvent(&receiver, new QEvent(plainEvent));
-        QTRY_COMPARE(receiver.plainEvents, 1);
-        poll.stop();
+                icon = box.icon();
+                title = box.windowTitle();
+                text = box.text();
+            });
+            QCoreApplication::postEvent(&receiver, new QEvent(failingEvent));
+            QCoreApplication::postEvent(&receiver, new QEvent(plainEvent));
+            QTRY_COMPARE(receiver.plainEvents, 1);
+        }
 
         QCOMPARE(boxes, 1);
         QCOMPARE(icon, QMessageBox::Critical);

@@ -3,8 +3,8 @@
 // range before a command reads it. Text that typing refuses is entered by pasting.
 
 #include "call_printing.h"
+#include "main_window_test.h"
 #include "maintest.h"
-#include "open_main_window.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -15,24 +15,19 @@
 #include <algorithm>
 
 using zembra::testing::Call;
-using zembra::testing::RecordingProgrammer;
 
-class SpinEditTest : public QObject {
+class SpinEditTest : public zembra::testing::MainWindowTest {
     Q_OBJECT
 
-private slots:
-    void init() {
-        QLocale::setDefault(QLocale::c());
-        programmer_ = std::make_unique<RecordingProgrammer>();
-        form_ = zembra::testing::openMainWindow(*programmer_);
-        QVERIFY(form_);
-        spin_ = form_->SpinEdit1;
+    // Every window opens in the C locale; a test that sets another one has it undone.
+    void opened() override {
+        spin_ = form()->SpinEdit1;
         field_ = spin_->findChild<QLineEdit*>();
     }
-    void cleanup() {
-        form_.reset();
-        QLocale::setDefault(QLocale::c());
-    }
+    void closing() override { QLocale::setDefault(QLocale::c()); }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
     void typedKeys_data() {
         QTest::addColumn<QLocale>("locale");
@@ -86,7 +81,7 @@ private slots:
         keys.simulate(spin_);
         QCOMPARE(field_->text(), text);
         QCOMPARE(refusals.count(), refused);
-        QVERIFY(programmer_->calls.empty());
+        QVERIFY(programmer()->calls.empty());
     }
 
     // Only "0" to "9" are digits here; a digit of another script, as an input method or another
@@ -213,7 +208,7 @@ private slots:
         QFETCH(QString, left);
         QVERIFY(setText(text.toLatin1()));
         QTest::keyClick(spin_, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), form_->Button9);
+        QCOMPARE(QApplication::focusWidget(), form()->Button9);
         QCOMPARE(field_->text(), left);
     }
 
@@ -244,8 +239,8 @@ private slots:
         } else {
             QVERIFY(setText(text.toLatin1()));
         }
-        QTest::mouseClick(form_->findChild<FormButton*>(button), Qt::LeftButton);
-        QCOMPARE(programmer_->calls, std::vector<Call>{call});
+        QTest::mouseClick(form()->findChild<FormButton*>(button), Qt::LeftButton);
+        QCOMPARE(programmer()->calls, std::vector<Call>{call});
     }
 
 private:
@@ -270,8 +265,6 @@ private:
             QStyle::CC_SpinBox, &option, up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, spin_);
     }
 
-    std::unique_ptr<RecordingProgrammer> programmer_;
-    std::unique_ptr<TForm1> form_;
     FormSpinEdit* spin_ = nullptr;
     QLineEdit* field_ = nullptr;
 };

@@ -1,9 +1,8 @@
 // Resizing and maximising the window: no control moves or changes size, and the window scrolls
 // its controls where it is smaller than they need.
 
+#include "main_window_test.h"
 #include "maintest.h"
-#include "open_main_window.h"
-#include "recording_programmer.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -11,28 +10,20 @@
 
 #include <map>
 
-using zembra::testing::RecordingProgrammer;
-
-class WindowResizeTest : public QObject {
+class WindowResizeTest : public zembra::testing::MainWindowTest {
     Q_OBJECT
 
-private slots:
-    void init() {
-        programmer_ = std::make_unique<RecordingProgrammer>();
-        form_ = zembra::testing::openMainWindow(*programmer_);
-        QVERIFY(form_);
-        area_ = form_->findChild<QScrollArea*>();
+    void opened() override {
+        area_ = form()->findChild<QScrollArea*>();
         QVERIFY(area_);
-        for (QWidget* control : form_->clientArea()->findChildren<QWidget*>())
+        for (QWidget* control : form()->clientArea()->findChildren<QWidget*>())
             if (!control->accessibleDescription().isEmpty())
                 places_[control] = control->geometry();
         QCOMPARE(places_.size(), std::size_t(25));
     }
-    void cleanup() {
-        form_.reset();
-        places_.clear();
-    }
+    void closing() override { places_.clear(); }
 
+private slots:
     void resizingKeepsEveryPlace_data() {
         QTest::addColumn<QSize>("outer");
         QTest::addColumn<bool>("horizontal");
@@ -48,10 +39,10 @@ private slots:
         QFETCH(QSize, outer);
         QFETCH(bool, horizontal);
         QFETCH(bool, vertical);
-        const QSize frame = form_->frameGeometry().size() - form_->size();
-        form_->resize(outer - frame);
-        QTRY_COMPARE(form_->frameGeometry().size(), outer);
-        QTRY_COMPARE(area_->size(), form_->size());
+        const QSize frame = form()->frameGeometry().size() - form()->size();
+        form()->resize(outer - frame);
+        QTRY_COMPARE(form()->frameGeometry().size(), outer);
+        QTRY_COMPARE(area_->size(), form()->size());
         QCoreApplication::processEvents(); // the scroll bars follow the area's new size
 
         QCOMPARE(area_->horizontalScrollBar()->isVisible(), horizontal);
@@ -60,29 +51,29 @@ private slots:
     }
 
     void maximisingKeepsEveryPlace() {
-        form_->showMaximized();
-        QTRY_VERIFY(form_->isMaximized());
-        QTRY_VERIFY(form_->width() > 605);
+        form()->showMaximized();
+        QTRY_VERIFY(form()->isMaximized());
+        QTRY_VERIFY(form()->width() > 605);
         verifyPlaces();
         QVERIFY(!area_->horizontalScrollBar()->isVisible());
-        form_->showNormal();
-        QTRY_VERIFY(!form_->isMaximized());
+        form()->showNormal();
+        QTRY_VERIFY(!form()->isMaximized());
         verifyPlaces();
     }
 
     // Moving the focus to a control out of view scrolls it into view; it keeps its place.
     void focusScrollsAHiddenControlIntoView() {
-        const QSize frame = form_->frameGeometry().size() - form_->size();
-        form_->resize(QSize(300, 200) - frame);
+        const QSize frame = form()->frameGeometry().size() - form()->size();
+        form()->resize(QSize(300, 200) - frame);
         QTRY_VERIFY(area_->horizontalScrollBar()->isVisible());
         QCOMPARE(area_->horizontalScrollBar()->value(), 0);
 
         for (int i = 0; i < 18; ++i)
-            QTest::keyClick(form_->windowHandle(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), form_->Button12);
+            QTest::keyClick(form()->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form()->Button12);
         QVERIFY(area_->horizontalScrollBar()->value() > 0);
-        const QRect shown(form_->Button12->mapTo(area_->viewport(), QPoint()),
-                          form_->Button12->size());
+        const QRect shown(form()->Button12->mapTo(area_->viewport(), QPoint()),
+                          form()->Button12->size());
         QVERIFY(area_->viewport()->rect().contains(shown));
         verifyPlaces();
     }
@@ -93,8 +84,6 @@ private:
             QCOMPARE(control->geometry(), place);
     }
 
-    std::unique_ptr<RecordingProgrammer> programmer_;
-    std::unique_ptr<TForm1> form_;
     QScrollArea* area_ = nullptr;
     std::map<QWidget*, QRect> places_;
 };

@@ -7,9 +7,8 @@
 
 #include "control_table.h"
 #include "layout_scaling.h"
+#include "main_window_test.h"
 #include "maintest.h"
-#include "open_main_window.h"
-#include "recording_programmer.h"
 #include "text_fit.h"
 #include "window_facts.h"
 #include "window_font.h"
@@ -26,37 +25,31 @@ struct ScaledWindow {
     bool fits;     // whether the scaled controls fit the window's width
 };
 
-class WindowScalingTest : public QObject {
+class WindowScalingTest : public zembra::testing::MainWindowTest {
     Q_OBJECT
 public:
     explicit WindowScalingTest(const ScaledWindow& expected) : expected_(expected) {}
 
 private slots:
-    void init() {
-        form_ = zembra::testing::openMainWindow(programmer_);
-        QVERIFY(form_);
-    }
-    void cleanup() { form_.reset(); }
-
     void fontFollowsTheResolution() {
-        QCOMPARE(form_->logicalDpiY(), expected_.dpi);
-        QCOMPARE(form_->font().pixelSize(), expected_.fontPixels);
-        QCOMPARE(lineHeight(form_->font()), expected_.zeroHeight);
-        QCOMPARE(form_->Button1->font(), form_->font());
+        QCOMPARE(form()->logicalDpiY(), expected_.dpi);
+        QCOMPARE(form()->font().pixelSize(), expected_.fontPixels);
+        QCOMPARE(lineHeight(form()->font()), expected_.zeroHeight);
+        QCOMPARE(form()->Button1->font(), form()->font());
     }
 
-    void everyTextFitsItsControl() { verifyEveryTextFits(*form_); }
+    void everyTextFitsItsControl() { verifyEveryTextFits(*form()); }
 
     void windowKeepsItsPlaceAndSize() {
         const zembra::window::Rect& outer = zembra::window::mainWindow().outer;
-        QCOMPARE(form_->frameGeometry(), QRect(outer.left, outer.top, outer.width, outer.height));
+        QCOMPARE(form()->frameGeometry(), QRect(outer.left, outer.top, outer.width, outer.height));
     }
 
     void everyControlScales() {
-        QCOMPARE(form_->Button1->geometry(), expected_.button1);
+        QCOMPARE(form()->Button1->geometry(), expected_.button1);
         for (const zembra::window::Control& entry : zembra::window::controls()) {
             const QString name = QString::fromStdString(entry.name);
-            auto* widget = form_->clientArea()->findChild<QWidget*>(name);
+            auto* widget = form()->clientArea()->findChild<QWidget*>(name);
             QVERIFY2(widget, qPrintable(name));
             const zembra::window::Rect place = scaled(entry.place);
             QCOMPARE(widget->geometry(), QRect(place.left, place.top, place.width, place.height));
@@ -64,23 +57,23 @@ private slots:
         // A panel's child sits at its own scaled place inside the scaled panel.
         const zembra::window::Rect panel = placeOf("Panel2");
         const zembra::window::Rect spin = placeOf("SpinEdit1");
-        QCOMPARE(form_->SpinEdit1->mapTo(form_->clientArea(), QPoint()),
+        QCOMPARE(form()->SpinEdit1->mapTo(form()->clientArea(), QPoint()),
                  QPoint(panel.left + spin.left, panel.top + spin.top));
     }
 
     // The client area holds every scaled control; the window scrolls where it is smaller.
     void scrollBarsShowWhereTheControlsDoNotFit() {
-        auto* area = form_->findChild<QScrollArea*>();
+        auto* area = form()->findChild<QScrollArea*>();
         QVERIFY(area);
         const zembra::window::Rect right = placeOf("Button12");
         const zembra::window::Rect bottom = placeOf("Label1");
-        QCOMPARE(form_->clientArea()->size(),
+        QCOMPARE(form()->clientArea()->size(),
                  QSize(right.left + right.width, bottom.top + bottom.height));
         QCOMPARE(area->horizontalScrollBar()->isVisible(), !expected_.fits);
         QCOMPARE(area->horizontalScrollBar()->isVisible(),
-                 form_->clientArea()->width() > area->viewport()->width());
+                 form()->clientArea()->width() > area->viewport()->width());
         QCOMPARE(area->verticalScrollBar()->isVisible(),
-                 form_->clientArea()->height() > area->viewport()->height());
+                 form()->clientArea()->height() > area->viewport()->height());
     }
 
 private:
@@ -94,8 +87,6 @@ private:
     }
 
     ScaledWindow expected_;
-    zembra::testing::RecordingProgrammer programmer_;
-    std::unique_ptr<TForm1> form_;
 };
 
 // The test program for one resolution.
