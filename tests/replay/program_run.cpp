@@ -9,6 +9,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include "spawn_program.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -114,17 +116,6 @@ int spawnAndWait(const std::string& program, const std::vector<std::string>& arg
     std::vector<std::string> environmentTexts;
     for (const auto& [name, value] : variables)
         environmentTexts.push_back(name + "=" + value);
-    std::vector<std::string> words = {program};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    const auto pointers = [](std::vector<std::string>& strings) {
-        std::vector<char*> result;
-        for (std::string& text : strings)
-            result.push_back(text.data());
-        result.push_back(nullptr);
-        return result;
-    };
-    std::vector<char*> argv = pointers(words);
-    std::vector<char*> envp = pointers(environmentTexts);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -135,7 +126,7 @@ int spawnAndWait(const std::string& program, const std::vector<std::string>& arg
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t child = 0;
     const int spawned =
-        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        zembra::testing::spawnProgram(child, program, arguments, environmentTexts, actions);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << program << ": error " << spawned;

@@ -1,5 +1,7 @@
 #include "child_process.h"
 
+#include "spawn_program.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -64,19 +66,6 @@ ChildRun runChild(const std::string& program, const std::vector<std::string>& ar
     for (const auto& [name, value] : environment)
         variables.push_back(name + "=" + value);
 
-    std::vector<std::string> words = {program};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-
-    const auto pointers = [](std::vector<std::string>& strings) {
-        std::vector<char*> result;
-        for (std::string& text : strings)
-            result.push_back(text.data());
-        result.push_back(nullptr);
-        return result;
-    };
-    std::vector<char*> argv = pointers(words);
-    std::vector<char*> envp = pointers(variables);
-
     const std::string outputPath = temporaryPath("stdout");
     const std::string errorsPath = temporaryPath("stderr");
     posix_spawn_file_actions_t actions;
@@ -101,7 +90,7 @@ ChildRun runChild(const std::string& program, const std::vector<std::string>& ar
     }
     pid_t child = 0;
     const int spawned =
-        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        zembra::testing::spawnProgram(child, program, arguments, variables, actions);
     posix_spawn_file_actions_destroy(&actions);
     if (errorPipe[1] != -1)
         close(errorPipe[1]);
