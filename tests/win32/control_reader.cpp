@@ -8,6 +8,9 @@
 //   window [CAPTION]  the top-level window of that caption ("ZEMBRA dll example" unless given):
 //                     its handle, process, outer place and client area on the screen
 //   controls          every control inside it, in client coordinates of that window
+//   fonts             every control's font, as the program itself has it: the face it maps to
+//                     and its cell height (read by the hook control_font_hook.dll beside the
+//                     reader; face "" and height 0 for a control without a font of its own)
 //   focus             the control that has the keyboard focus in that window's thread
 //   boxes             every message box shown, with its children in screen coordinates
 //   press HWND        a click on that button, as BM_CLICK
@@ -17,6 +20,8 @@
 //   quit
 //
 // Values are written as name=value; texts are quoted, with \", \\ and \xNN for the rest.
+
+#include "control_font.h"
 
 #include <windows.h>
 
@@ -220,6 +225,87 @@ void printMemory(DWORD process) {
         CloseHandle(opened);
 }
 
+// UTF-16 text, as UTF-8.
+std::string narrow(const WCHAR* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1)
+        return "";
+    std::string out(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, &out[0], size, nullptr, nullptr);
+    out.pop_back();
+    return out;
+}
+
+// The hook library, from the reader's own folder.
+HMODULE loadFontHook() {
+    WCHAR path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return nullptr;
+    WCHAR* slash = wcsrchr(path, L'\\');
+    const WCHAR name[] = L"control_font_hook.dll";
+    if (!slash || (slash + 1 - path) + sizeof name / sizeof name[0] > MAX_PATH)
+        return nullptr;
+    lstrcpyW(slash + 1, name);
+    return LoadLibraryW(path);
+}
+
+struct FontQuery {
+    UINT message;
+    control_font::Report* report; // the view of the mapping the hook writes to
+};
+
+BOOL CALLBACK printFont(HWND control, LPARAM context) {
+    const FontQuery& query = *reinterpret_cast<const FontQuery*>(context);
+    query.report->known = -1; // left so when the hook does not answer
+    ask(control, query.message, GetCurrentProcessId());
+    control_font::Report found = *query.report;
+    if (found.known < 0) {
+        std::cout << "error what=" << quoted("the hook gave no font for " + handle(control))
+                  << "\n";
+        return TRUE;
+    }
+    found.face[LF_FACESIZE - 1] = L'\0';
+    std::cout << "font hwnd=" << handle(control)
+              << " face=" << quoted(found.known ? narrow(found.face) : "")
+              << " height=" << (found.known ? found.height : 0) << "\n";
+    return TRUE;
+}
+
+void printFonts(HWND window) {
+    if (!window)
+        return;
+    HMODULE hook = loadFontHook();
+    auto* procedure = hook ? reinterpret_cast<HOOKPROC>(
+                                 reinterpret_cast<void*>(GetProcAddress(hook, "controlFontHook")))
+                           : nullptr;
+    WCHAR name[64];
+    control_font::mappingName(GetCurrentProcessId(), name);
+    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                        sizeof(control_font::Report), name);
+    void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0) : nullptr;
+    HHOOK installed = procedure && view
+                          ? SetWindowsHookExW(WH_CALLWNDPROC, procedure, hook,
+                                              GetWindowThreadProcessId(window, nullptr))
+                          : nullptr;
+    if (installed) {
+        FontQuery query = {control_font::queryMessage(), static_cast<control_font::Report*>(view)};
+        EnumChildWindows(window, printFont, reinterpret_cast<LPARAM>(&query));
+        UnhookWindowsHookEx(installed);
+    } else {
+        std::cout << "error what="
+                  << quoted("cannot hook the window's thread (" + std::to_string(GetLastError()) +
+                            ")")
+                  << "\n";
+    }
+    if (view)
+        UnmapViewOfFile(view);
+    if (mapping)
+        CloseHandle(mapping);
+    if (hook)
+        FreeLibrary(hook);
+}
+
 HWND windowFromHandle(const std::string& text) {
     return reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::strtoul(text.c_str(), nullptr, 0)));
 }
@@ -240,6 +326,8 @@ bool run(const std::string& line) {
         Listing listing = {window, "control"};
         if (window)
             EnumChildWindows(window, printControl, reinterpret_cast<LPARAM>(&listing));
+    } else if (command == "fonts") {
+        printFonts(mainWindow(defaultCaption));
     } else if (command == "focus") {
         printFocus(mainWindow(defaultCaption));
     } else if (command == "boxes") {

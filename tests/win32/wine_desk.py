@@ -102,11 +102,6 @@ def boot_template(template, log):
             # (two seconds) whenever it is hidden; Wine then places and focuses windows itself.
             subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v",
                             "Managed", "/d", "N", "/f"], check=True, timeout=60, **options)
-            # Wine draws the frame's buttons with its Marlett font, which Debian's fonts-wine
-            # holds where this Wine does not look for it.
-            marlett = "/usr/share/wine/fonts/marlett.ttf"
-            if os.path.exists(marlett):
-                shutil.copy2(marlett, os.path.join(booting, "drive_c", "windows", "Fonts"))
         finally:
             # The server writes the registry out as it stops.
             subprocess.run(["wineserver", "-k"], check=False, **options)
@@ -114,14 +109,27 @@ def boot_template(template, log):
         os.rename(booting, template)
 
 
+# Fonts that Windows keeps in its Fonts folder and Debian's fonts-wine holds where this Wine does
+# not look for them: Marlett, which draws the frame's buttons, and the bitmap MS Sans Serif for
+# 96 and 120 dpi, which the registry already names. Without them a window asking for MS Sans
+# Serif is given a wider TrueType face.
+WINE_FONTS_FOLDER = "/usr/share/wine/fonts"
+WINDOWS_FONTS = ("marlett.ttf", "sserife.fon", "sseriff.fon")
+
+
 def copy_prefix(template, prefix):
     """A prefix of its own, quickly: Windows' folder is hard-linked (nothing here writes into
-    it), the registry and everything else copied."""
+    it), the registry and everything else copied; Windows' own fonts put in its Fonts folder."""
     shutil.copytree(template, prefix, symlinks=True,
                     ignore=lambda folder, names: ["windows"] if folder.endswith("drive_c") else [])
     shutil.copytree(os.path.join(template, "drive_c", "windows"),
                     os.path.join(prefix, "drive_c", "windows"), symlinks=True,
                     copy_function=os.link)
+    fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
+    for name in WINDOWS_FONTS:
+        target = os.path.join(fonts, name)
+        if not os.path.exists(target):
+            shutil.copy2(os.path.join(WINE_FONTS_FOLDER, name), target)
 
 
 def wine_env(prefix, display):
@@ -156,9 +164,11 @@ class WineDesk:
     def _start(self, reader_program):
         missing = [tool for tool in ("Xvfb", "xdotool", "setpriv", "wine", "wineserver")
                    if not shutil.which(tool)]
+        if not os.path.isdir(WINE_FONTS_FOLDER):
+            missing.append(WINE_FONTS_FOLDER)
         if missing:
-            fail("missing tools: " + ", ".join(missing) +
-                 " (Debian packages xvfb xdotool util-linux wine wine32:i386)")
+            fail("missing: " + ", ".join(missing) +
+                 " (Debian packages xvfb xdotool util-linux wine wine32:i386 fonts-wine)")
         shutil.rmtree(self.folder, ignore_errors=True)
         os.makedirs(self.folder)
         with open(os.path.join(self.folder, "boot.log"), "w") as log:
@@ -317,6 +327,15 @@ class ControlReader:
 
     def controls(self):
         return self.ask("controls")
+
+    def fonts(self):
+        """Each control's font as its program has it: by handle, the face the font maps to and
+        its cell height (face "" for a control without a font of its own)."""
+        records = self.ask("fonts")
+        errors = [record.get("what", "") for record in records if record["kind"] != "font"]
+        if errors or not records:
+            fail("the control reader could not read the fonts: " + "; ".join(errors))
+        return {record["hwnd"]: record for record in records}
 
     def focus(self):
         found = self.ask("focus")

@@ -4,7 +4,7 @@
 Each run starts its own Xvfb display, Wine prefix and Wine server (wine_desk.py). The program is
 copied into a folder beside the simulator's zembra.dll and started afresh for each case, with
 the simulator's trace in a file of the run. Clicks and keys go through XTEST (xdotool); the calls
-are read back from the trace, and the controls (texts, places, focus, message boxes) by
+are read back from the trace, and the controls (texts, places, fonts, focus, message boxes) by
 control_reader.exe under the same Wine server. The control table, with each button's first call
 and the focus chain, is the window layer's own, written out by its table writer under Wine.
 
@@ -183,6 +183,11 @@ class RunningProgram:
             fail(f"no control {name} in the window")
         return found[name]
 
+    def fonts(self):
+        """Each control's font by name, as the program itself has it: face and cell height."""
+        return {self.names[hwnd]: record for hwnd, record in DESK.reader.fonts().items()
+                if hwnd in self.names}
+
     def focused(self):
         """The name of the control with the focus; a combo box's field counts as the box."""
         name = self.names.get(DESK.reader.focus(), "(none of the controls)")
@@ -296,6 +301,20 @@ class ProgramTestCase(unittest.TestCase):
             yield running
         finally:
             running.stop()
+
+
+def check_window_font(case, running, cell_height):
+    """Every control that shows text, a combo box's field too, has the window's font: the
+    table's face itself, not a substitute, with cells of the given height."""
+    fonts = running.fonts()
+    expected = [control["name"] for control in TABLE.controls if control["kind"] != "panel"]
+    expected += [control["name"] + ".field" for control in TABLE.controls
+                 if control["kind"] == "comboBox"]
+    for name in expected:
+        with case.subTest(font_of=name):
+            case.assertIn(name, fonts)
+            case.assertEqual((fonts[name]["face"], fonts[name]["height"]),
+                             (TABLE.window["fontFamily"], cell_height))
 
 
 def click_each_button(running):
@@ -504,6 +523,10 @@ class LabelsTest(ProgramTestCase):
                 elif control["kind"] != "panel":
                     self.assertEqual(readout["text"], control["text"])
 
+    def test_font_at_the_design_resolution(self):
+        # The cell height of the font is the design's height of "0".
+        check_window_font(self, self.start(), TABLE.window["designZeroHeight"])
+
     def test_places_at_the_design_resolution(self):
         # Labels keep their left edge and grow with their text; the spin edit is its field and
         # its arrows side by side.
@@ -598,7 +621,10 @@ class ScalingTest(ProgramTestCase):
                     window = running.window
                     self.assertEqual((window["left"], window["top"], window["width"],
                                       window["height"]), tuple(TABLE.window["outer"].values()))
-                    self.check_places(running.controls(), shrinks, with_combo_heights)
+                    zero_height = self.check_places(running.controls(), shrinks,
+                                                    with_combo_heights)
+                    # The places scaled by the font the controls have.
+                    check_window_font(self, running, zero_height)
                     scrolls = int(window["style"], 16) & (self.WS_HSCROLL | self.WS_VSCROLL)
                     self.assertEqual(scrolls, 0 if shrinks else self.WS_HSCROLL | self.WS_VSCROLL,
                                      "the window's scroll bars")
@@ -612,6 +638,7 @@ class ScalingTest(ProgramTestCase):
         self.check_resolutions(with_combo_heights=True)
 
     def check_places(self, controls, shrinks, with_combo_heights=False):
+        """Every place the table's scaled by one factor; the height of "0" it stands for."""
         def relative(name):
             """The readout's place within its parent's client area."""
             readout = controls[name]
@@ -645,6 +672,7 @@ class ScalingTest(ProgramTestCase):
             off = [abs(value - round(wanted * factor)) for value, wanted in zip(got, design)]
             self.assertLessEqual(max(off), 1, f"{name} at {got}, the table's {design} scaled by "
                                               f"{factor:.3f}")
+        return zero_height
 
 
 class ShowStateTest(ProgramTestCase):
