@@ -1,6 +1,8 @@
 // The built library, loaded once with settings and a trace file from the environment: every
 // entry point called through the binding, with the replies and the trace it gives.
 
+#include "call_by_line.h"
+#include "file_lines.h"
 #include "library_binding.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +18,7 @@
 
 namespace {
 
-std::vector<std::string> lines(const std::string& path) {
-    std::ifstream file(path);
-    std::vector<std::string> result;
-    for (std::string line; std::getline(file, line);)
-        result.push_back(line);
-    return result;
-}
+using zembra::testing::fileLines;
 
 // Standard error, sent to a file while the library is loaded.
 class StandardErrorCapture {
@@ -43,12 +39,6 @@ private:
     int saved_;
 };
 
-std::int32_t fetched(zembra::Programmer& programmer) {
-    std::int32_t value = -1;
-    EXPECT_EQ(programmer.AGet(&value), 1);
-    return value;
-}
-
 TEST(SimulatorLibrary, AnswersAndTracesEveryEntryPoint) {
     const std::string stem =
         testing::TempDir() + "simulator_library_test_" + std::to_string(getpid());
@@ -68,59 +58,42 @@ TEST(SimulatorLibrary, AnswersAndTracesEveryEntryPoint) {
     ASSERT_TRUE(bound.binding) << bound.error;
     zembra::Programmer& programmer = *bound.binding;
 
-    const std::vector<std::string> errors = lines(errorsPath);
+    const std::vector<std::string> errors = fileLines(errorsPath);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("ZEMBRA_SIM_GO"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("maybe"), std::string::npos) << errors[0];
 
-    EXPECT_EQ(programmer.QOpenZembra(-1), 1);
-    std::uint32_t serials[6] = {};
-    std::int32_t count = -1;
-    EXPECT_EQ(programmer.AGetProgList(serials, 6, &count), 1);
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(serials[0], 0xABCDu);
-    EXPECT_EQ(serials[1], 0xFEDCBA98u);
-    EXPECT_EQ(programmer.QSetActiveLED(2), 1);
-    EXPECT_EQ(programmer.QPoweronVdd(5), 1);
-    EXPECT_EQ(programmer.QSetPins(56), 1);
-    EXPECT_EQ(programmer.QGetPins(), 1);
-    EXPECT_EQ(fetched(programmer), 121);
-    EXPECT_EQ(programmer.QShiftByte(165, 1), 1);
-    EXPECT_EQ(programmer.QShiftByte_OutIn(421, 3, 2), 1);
-    EXPECT_EQ(fetched(programmer), 165);
-    EXPECT_EQ(programmer.QCheckGoButton(), 1);
-    EXPECT_EQ(fetched(programmer), 0) << "a malformed setting leaves the Go button released";
-    EXPECT_EQ(programmer.QCheckSupplyVoltage(), 1);
-    EXPECT_EQ(fetched(programmer), 3300);
-    EXPECT_EQ(programmer.QPoweroffVdd(), 1);
-    std::int32_t nothing = -1;
-    EXPECT_EQ(programmer.AGet(&nothing), 0);
-    EXPECT_EQ(nothing, -1);
-    EXPECT_EQ(programmer.QCloseZembra(), 1);
-    EXPECT_EQ(programmer.QGetPins(), 0);
-
-    const std::vector<std::string> expectedTrace = {
-        "an earlier run",
-        "QOpenZembra -1",
-        "AGetProgList 6",
-        "QSetActiveLED 2",
-        "QPoweronVdd 5",
-        "QSetPins 56",
-        "QGetPins",
-        "AGet",
-        "QShiftByte 165 1",
-        "QShiftByte_OutIn 421 3 2",
-        "AGet",
-        "QCheckGoButton",
-        "AGet",
-        "QCheckSupplyVoltage",
-        "AGet",
-        "QPoweroffVdd",
-        "AGet",
-        "QCloseZembra",
-        "QGetPins",
+    // Each call, and what the caller sees afterwards.
+    const struct {
+        const char* call;
+        const char* seen;
+    } calls[] = {
+        {"QOpenZembra -1", "1"},
+        {"AGetProgList 6", "1 count 2 list 00ABCD FEDCBA98 EEEEEEEE EEEEEEEE EEEEEEEE EEEEEEEE "
+                           "guard EEEEEEEE EEEEEEEE"},
+        {"QSetActiveLED 2", "1"},
+        {"QPoweronVdd 5", "1"},
+        {"QSetPins 56", "1"},
+        {"QGetPins", "1"},
+        {"AGet", "1 value 121"},
+        {"QShiftByte 165 1", "1"},
+        {"QShiftByte_OutIn 421 3 2", "1"},
+        {"AGet", "1 value 165"},
+        {"QCheckGoButton", "1"},
+        {"AGet", "1 value 0"}, // a malformed setting leaves the Go button released
+        {"QCheckSupplyVoltage", "1"},
+        {"AGet", "1 value 3300"},
+        {"QPoweroffVdd", "1"},
+        {"AGet", "0 value -7"}, // nothing is pending
+        {"QCloseZembra", "1"},
+        {"QGetPins", "0"},
     };
-    EXPECT_EQ(lines(tracePath), expectedTrace);
+    std::vector<std::string> expectedTrace = {"an earlier run"};
+    for (const auto& c : calls) {
+        EXPECT_EQ(zembra::testing::callByLine(programmer, c.call), c.seen) << c.call;
+        expectedTrace.push_back(c.call);
+    }
+    EXPECT_EQ(fileLines(tracePath), expectedTrace);
 
     std::remove(tracePath.c_str());
     std::remove(errorsPath.c_str());

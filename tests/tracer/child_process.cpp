@@ -13,18 +13,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <thread>
 
 extern char** environ;
-
-std::vector<std::string> fileLines(const std::string& path) {
-    std::ifstream file(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 std::string temporaryPath(const std::string& name) {
     static int made = 0;

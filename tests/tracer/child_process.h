@@ -1,5 +1,7 @@
 #pragma once
 
+#include "file_lines.h"
+
 #include <chrono>
 #include <map>
 #include <string>
@@ -35,8 +37,7 @@ ChildRun runChild(const std::string& program, const std::vector<std::string>& ar
                   const std::map<std::string, std::string>& environment,
                   const ChildOptions& options = {});
 
-// The lines of a text file; none when it does not exist.
-std::vector<std::string> fileLines(const std::string& path);
+using zembra::testing::fileLines;
 
 // A path in the test's temporary folder, different for each call, with no file there.
 std::string temporaryPath(const std::string& name);

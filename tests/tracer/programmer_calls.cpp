@@ -1,93 +1,14 @@
 // Binds the programmer library named first on the command line, the way the program does, then
 // makes the calls named after it, one argument each ("QSetPins 85", "AGet", "AGetProgList 6"),
-// and prints one line per call with what the caller sees afterwards:
+// and prints one line per call with what the caller sees afterwards, as callByLine words it:
 //   QSetPins 85 = 1
-//   AGet = 1 value 26                          the value, set to -7 before the call
+//   AGet = 1 value 26
 //   AGetProgList 6 = 1 count 2 list ... guard G G
-// The list shows the first 8 entries at most, the guard the 2 entries just past the capacity;
-// the count is set to -7 and every entry to EEEEEEEE before the call.
 
+#include "call_by_line.h"
 #include "library_binding.h"
 
-#include <algorithm>
-#include <cinttypes>
 #include <cstdio>
-#include <sstream>
-#include <string>
-#include <vector>
-
-namespace {
-
-constexpr std::int32_t untouchedValue = -7;
-constexpr std::uint32_t untouchedEntry = 0xEEEEEEEEu;
-constexpr std::size_t guardEntries = 2;
-
-std::string hex(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%06" PRIX32, value);
-    return text;
-}
-
-std::string listCall(zembra::Programmer& programmer, std::int32_t capacity) {
-    std::vector<std::uint32_t> list(std::size_t(std::max(capacity, 0)) + guardEntries,
-                                    untouchedEntry);
-    std::int32_t count = untouchedValue;
-    const std::int32_t result = programmer.AGetProgList(list.data(), capacity, &count);
-    std::string text = std::to_string(result) + " count " + std::to_string(count) + " list";
-    const std::size_t held = list.size() - guardEntries;
-    for (std::size_t i = 0; i < std::min<std::size_t>(held, 8); ++i)
-        text += ' ' + hex(list[i]);
-    text += " guard";
-    for (std::size_t i = held; i < list.size(); ++i)
-        text += ' ' + hex(list[i]);
-    return text;
-}
-
-std::string called(zembra::Programmer& programmer, const std::string& call) {
-    std::istringstream words(call);
-    std::string name;
-    words >> name;
-    std::int32_t a[3] = {};
-    for (std::int32_t& argument : a)
-        words >> argument;
-
-    if (name == "AGet") {
-        std::int32_t value = untouchedValue;
-        const std::int32_t result = programmer.AGet(&value);
-        return std::to_string(result) + " value " + std::to_string(value);
-    }
-    if (name == "AGetProgList")
-        return listCall(programmer, a[0]);
-
-    std::int32_t result = 0;
-    if (name == "QOpenZembra")
-        result = programmer.QOpenZembra(a[0]);
-    else if (name == "QCloseZembra")
-        result = programmer.QCloseZembra();
-    else if (name == "QSetActiveLED")
-        result = programmer.QSetActiveLED(a[0]);
-    else if (name == "QPoweronVdd")
-        result = programmer.QPoweronVdd(a[0]);
-    else if (name == "QPoweroffVdd")
-        result = programmer.QPoweroffVdd();
-    else if (name == "QSetPins")
-        result = programmer.QSetPins(a[0]);
-    else if (name == "QGetPins")
-        result = programmer.QGetPins();
-    else if (name == "QShiftByte")
-        result = programmer.QShiftByte(a[0], a[1]);
-    else if (name == "QShiftByte_OutIn")
-        result = programmer.QShiftByte_OutIn(a[0], a[1], a[2]);
-    else if (name == "QCheckGoButton")
-        result = programmer.QCheckGoButton();
-    else if (name == "QCheckSupplyVoltage")
-        result = programmer.QCheckSupplyVoltage();
-    else
-        return "unknown entry point";
-    return std::to_string(result);
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     if (argc < 2) {
@@ -100,6 +21,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     for (int i = 2; i < argc; ++i)
-        std::printf("%s = %s\n", argv[i], called(*bound.binding, argv[i]).c_str());
+        std::printf("%s = %s\n", argv[i],
+                    zembra::testing::callByLine(*bound.binding, argv[i]).c_str());
     return 0;
 }
