@@ -4,21 +4,10 @@
 # tools/lsan-suppressions.txt, which a library's one-time allocation must not break.
 set -euo pipefail
 program=$1
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=display_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/display_session.sh"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec {display_pipe}<> <(:)
-Xvfb -displayfd "$display_pipe" -nolisten tcp -screen 0 1024x768x24 >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 10 -u "$display_pipe" display || fail "Xvfb named no display"
-export DISPLAY=":$display"
+start_display
 unset DBUS_SESSION_BUS_ADDRESS
 # The window manager closes the window on Alt+F4 as a desktop does.
 openbox --sm-disable >/dev/null 2>&1 &
@@ -28,8 +17,7 @@ for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 
 timeout 60 "$program" 2>"$work/err" &
 program_pid=$!
 pids+=($program_pid)
-window=$(timeout 10 xdotool search --sync --name '^ZEMBRA dll example$' | head -n 1) ||
-    fail "no window"
+await_window
 # Alt+F4 again until the program has gone: the window manager may not have taken the window yet.
 running() { case "$(ps -o stat= -p "$program_pid")" in "" | Z*) return 1 ;; esac; }
 for _ in $(seq 20); do

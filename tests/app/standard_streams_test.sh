@@ -5,15 +5,8 @@
 set -euo pipefail
 program=$1
 bin=$(dirname "$program")
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=display_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/display_session.sh"
 
 # Waits up to ten seconds for a command to succeed.
 await() {
@@ -21,17 +14,12 @@ await() {
     return 1
 }
 
-exec {display_pipe}<> <(:)
-Xvfb -displayfd "$display_pipe" -nolisten tcp -screen 0 1024x768x24 >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 10 -u "$display_pipe" display || fail "Xvfb named no display"
-export DISPLAY=":$display"
+start_display
 
 LD_LIBRARY_PATH="$bin/trace" ZEMBRA_TRACE_TARGET="$bin/libzembra.so" \
     ZEMBRA_SIM_TRACE="$work/simulator.trace" "$program" 2>&- &
 pids+=($!)
-window=$(timeout 10 xdotool search --sync --name '^ZEMBRA dll example$' | head -n 1) ||
-    fail "no window"
+await_window
 lines() { [ "$(wc -l <"$work/simulator.trace" 2>/dev/null || echo 0)" -ge "$1" ]; }
 
 # Enter clicks the first button, QOpenZembra, twice: each a call the simulator records.

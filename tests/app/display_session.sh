@@ -1,0 +1,27 @@
+# shellcheck shell=bash
+# Sourced by the tests that run the real program on an X display of their own: a work folder and
+# the processes started in the background (their ids added to pids), both gone at exit.
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Starts an X server on a free display and points DISPLAY at it.
+start_display() {
+    exec {display_pipe}<> <(:)
+    Xvfb -displayfd "$display_pipe" -nolisten tcp -screen 0 1024x768x24 >/dev/null 2>&1 &
+    pids+=($!)
+    read -r -t 10 -u "$display_pipe" display || fail "Xvfb named no display"
+    export DISPLAY=":$display"
+}
+
+# Waits up to ten seconds for the program's window and leaves its id in window.
+await_window() {
+    window=$(timeout 10 xdotool search --sync --name '^ZEMBRA dll example$' | head -n 1) ||
+        fail "no window"
+}
