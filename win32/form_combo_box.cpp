@@ -98,14 +98,28 @@ LRESULT CALLBACK comboProcedure(HWND comboBox, UINT message, WPARAM wParam, LPAR
     return DefSubclassProc(comboBox, message, wParam, lParam);
 }
 
-// Makes the closed field exactly as high as its place: its height follows the font otherwise.
-void fitFieldHeight(HWND comboBox, int height) {
+int outerHeight(HWND window) {
     RECT bounds;
-    GetWindowRect(comboBox, &bounds);
-    const int difference = height - (bounds.bottom - bounds.top);
+    GetWindowRect(window, &bounds);
+    return bounds.bottom - bounds.top;
+}
+
+// Makes the closed field exactly as high as its place: its height follows the font otherwise.
+// Each pixel more of the selection field makes the box one pixel higher, but what the field's
+// height counts differs (Wine adds a border to the height set that the height read back had
+// included), so the height is set again by what is still missing, measured each time.
+void fitFieldHeight(HWND comboBox, int height) {
     const LRESULT itemHeight = SendMessageW(comboBox, CB_GETITEMHEIGHT, WPARAM(-1), 0);
-    if (difference != 0 && itemHeight + difference > 0)
-        SendMessageW(comboBox, CB_SETITEMHEIGHT, WPARAM(-1), LPARAM(itemHeight + difference));
+    if (itemHeight == CB_ERR)
+        return;
+    LRESULT asked = itemHeight;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int difference = height - outerHeight(comboBox);
+        if (difference == 0 || asked + difference <= 0)
+            return;
+        asked += difference;
+        SendMessageW(comboBox, CB_SETITEMHEIGHT, WPARAM(-1), LPARAM(asked));
+    }
 }
 
 } // namespace

@@ -613,7 +613,8 @@ class ScalingTest(ProgramTestCase):
     def tearDown(self):
         DESK.set_dpi(120)
 
-    def check_resolutions(self, with_combo_heights=False):
+    def test_places_scaled_by_one_factor(self):
+        # A combo box's closed field too, whose height follows its font unless set.
         for dpi, shrinks in ((96, True), (144, False)):
             with self.subTest(dpi=dpi):
                 DESK.set_dpi(dpi)
@@ -621,23 +622,14 @@ class ScalingTest(ProgramTestCase):
                     window = running.window
                     self.assertEqual((window["left"], window["top"], window["width"],
                                       window["height"]), tuple(TABLE.window["outer"].values()))
-                    zero_height = self.check_places(running.controls(), shrinks,
-                                                    with_combo_heights)
+                    zero_height = self.check_places(running.controls(), shrinks)
                     # The places scaled by the font the controls have.
                     check_window_font(self, running, zero_height)
                     scrolls = int(window["style"], 16) & (self.WS_HSCROLL | self.WS_VSCROLL)
                     self.assertEqual(scrolls, 0 if shrinks else self.WS_HSCROLL | self.WS_VSCROLL,
                                      "the window's scroll bars")
 
-    def test_places_scaled_by_one_factor(self):
-        self.check_resolutions()
-
-    @unittest.skip("not met yet: a combo box's closed field is 20 pixels high at 96 dpi and 30 "
-                   "or 31 at 144 dpi, where its scaled place is 18 and 28 or 29")
-    def test_combo_box_fields_scaled_too(self):
-        self.check_resolutions(with_combo_heights=True)
-
-    def check_places(self, controls, shrinks, with_combo_heights=False):
+    def check_places(self, controls, shrinks):
         """Every place the table's scaled by one factor; the height of "0" it stands for."""
         def relative(name):
             """The readout's place within its parent's client area."""
@@ -666,8 +658,6 @@ class ScalingTest(ProgramTestCase):
             got = relative(name)
             if control["kind"] == "label":  # sized by their text
                 design, got = design[:2], got[:2]
-            elif control["kind"] == "comboBox" and not with_combo_heights:
-                design, got = design[:3], got[:3]
             # Edges are rounded, so a size may be one pixel off its scaled value.
             off = [abs(value - round(wanted * factor)) for value, wanted in zip(got, design)]
             self.assertLessEqual(max(off), 1, f"{name} at {got}, the table's {design} scaled by "
