@@ -19,6 +19,10 @@ void restoreAfterFault(const GuardedCall& call);
 // The fault in plain words, e.g. "invalid memory access at address 0x10".
 std::string describeFault(const Fault& fault);
 
+// The end of a fault's description that names its address, " at address 0x10"; shared by both
+// platforms.
+std::string atAddress(std::uintptr_t address);
+
 // The program's name for messages on standard error.
 std::string programName();
 

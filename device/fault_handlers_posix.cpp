@@ -6,7 +6,6 @@
 #include <signal.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <string>
 
 namespace zembra::guard_detail {
@@ -61,12 +60,6 @@ void onFault(int signal, siginfo_t* info, void* context) {
     siglongjmp(call->jump, 1);
 }
 
-std::string hexadecimal(std::uintptr_t value) {
-    char text[2 + 2 * sizeof value + 1];
-    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value));
-    return text;
-}
-
 } // namespace
 
 void installFaultHandlers() {
@@ -93,7 +86,7 @@ void* currentPlatformState() {
 void restoreAfterFault(const GuardedCall&) {}
 
 std::string describeFault(const Fault& fault) {
-    const std::string at = " at address " + hexadecimal(fault.address);
+    const std::string at = atAddress(fault.address);
     switch (fault.kind) {
     case SIGSEGV:
         return "invalid memory access" + at;

@@ -8,35 +8,11 @@
 
 #include <float.h>
 
-#include <cstdio>
 #include <string>
 
 namespace zembra::guard_detail {
 
 namespace {
-
-bool isHardwareFault(DWORD code) {
-    switch (code) {
-    case EXCEPTION_ACCESS_VIOLATION:
-    case EXCEPTION_IN_PAGE_ERROR:
-    case EXCEPTION_DATATYPE_MISALIGNMENT:
-    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
-    case EXCEPTION_ILLEGAL_INSTRUCTION:
-    case EXCEPTION_PRIV_INSTRUCTION:
-    case EXCEPTION_INT_DIVIDE_BY_ZERO:
-    case EXCEPTION_INT_OVERFLOW:
-    case EXCEPTION_FLT_DENORMAL_OPERAND:
-    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
-    case EXCEPTION_FLT_INEXACT_RESULT:
-    case EXCEPTION_FLT_INVALID_OPERATION:
-    case EXCEPTION_FLT_OVERFLOW:
-    case EXCEPTION_FLT_STACK_CHECK:
-    case EXCEPTION_FLT_UNDERFLOW:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool isFloatingPoint(DWORD code) {
     switch (code) {
@@ -50,6 +26,22 @@ bool isFloatingPoint(DWORD code) {
         return true;
     default:
         return false;
+    }
+}
+
+bool isHardwareFault(DWORD code) {
+    switch (code) {
+    case EXCEPTION_ACCESS_VIOLATION:
+    case EXCEPTION_IN_PAGE_ERROR:
+    case EXCEPTION_DATATYPE_MISALIGNMENT:
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
+    case EXCEPTION_ILLEGAL_INSTRUCTION:
+    case EXCEPTION_PRIV_INSTRUCTION:
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+    case EXCEPTION_INT_OVERFLOW:
+        return true;
+    default:
+        return isFloatingPoint(code);
     }
 }
 
@@ -87,12 +79,6 @@ LONG CALLBACK onException(EXCEPTION_POINTERS* pointers) {
     return EXCEPTION_CONTINUE_EXECUTION;
 }
 
-std::string hexadecimal(std::uintptr_t value) {
-    char text[2 + 2 * sizeof value + 1];
-    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value));
-    return text;
-}
-
 } // namespace
 
 void installFaultHandlers() {
@@ -127,7 +113,7 @@ void restoreAfterFault(const GuardedCall& call) {
 }
 
 std::string describeFault(const Fault& fault) {
-    const std::string at = " at address " + hexadecimal(fault.address);
+    const std::string at = atAddress(fault.address);
     switch (static_cast<DWORD>(fault.kind)) {
     case EXCEPTION_ACCESS_VIOLATION:
         return "invalid memory access" + at;

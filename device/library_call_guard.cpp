@@ -45,6 +45,12 @@ GuardedCall* innermostGuardedCall() {
     return innermost;
 }
 
+std::string atAddress(std::uintptr_t address) {
+    char text[2 + 2 * sizeof address + 1];
+    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(address));
+    return std::string(" at address ") + text;
+}
+
 } // namespace guard_detail
 
 void installLibraryCallGuard() {
