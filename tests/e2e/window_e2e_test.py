@@ -31,10 +31,11 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
-WAIT_SECONDS = 10.0  # the longest any one expected change may take
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+from desktop_session import (WAIT_SECONDS, DesktopSession, TracedProgram, fail,  # noqa: E402
+                             kill_sessions, run_tests, wait_until)
 
 # The window as the control table has it, read from the table the build writes (--control-table)
 # before the tests run:
@@ -77,48 +78,6 @@ ENTER_KEYS = ("Return", "KP_Enter")
 OPTIONS = argparse.Namespace(program=None, broken_library=None, library_path=None, program_env=[])
 
 
-def fail(message):
-    raise AssertionError(message)
-
-
-def wait_until(condition, what, seconds=WAIT_SECONDS, interval=0.02):
-    """Polls condition until it returns something true, which is returned."""
-    deadline = time.monotonic() + seconds
-    while True:
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            fail(f"timed out after {seconds:g} s waiting for {what}")
-        time.sleep(interval)
-
-
-def _session_members(session):
-    """The ids of the live processes in the given session, its leader included."""
-    members = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as stat:
-                fields = stat.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        # After the command: state, ppid, pgrp, session; a zombie has nothing left to stop.
-        if int(fields[3]) == session and fields[0] != "Z":
-            members.append(int(entry))
-    return members
-
-
-def _kill_sessions(sessions, sig):
-    for session in sessions:
-        for pid in _session_members(session):
-            try:
-                os.kill(pid, sig)
-            except ProcessLookupError:
-                pass
-
-
 def guard_sessions(folder):
     """Reads session ids from standard input; when the driver that writes them goes away in any
     way, kills whatever is left in those sessions and removes the driver's folder. The driver
@@ -128,19 +87,18 @@ def guard_sessions(folder):
     if os.fork() != 0:
         os._exit(0)
     sessions = [int(line) for line in sys.stdin]
-    _kill_sessions(sessions, signal.SIGKILL)
+    kill_sessions(sessions, signal.SIGKILL)
     shutil.rmtree(folder, ignore_errors=True)
 
 
-class Desk:
+class Desk(DesktopSession):
     """An X display and a session bus with accessibility, private to this run."""
 
     def __init__(self):
-        self._processes = []  # each the leader of a session of its own
+        super().__init__()
         self.folder = tempfile.mkdtemp(prefix="zembra-e2e-")
         self.runtime = os.path.join(self.folder, "runtime")
         os.mkdir(self.runtime, 0o700)
-        self.display = None
         self.bus = None
         self.window_manager = None
         self._x = None
@@ -149,36 +107,13 @@ class Desk:
             stdin=subprocess.PIPE, text=True, start_new_session=True)
 
     def start_process(self, argv, env, **options):
-        # Each in a session of its own, killed outright when this driver is (setpriv keeps the
-        # process id; a preexec_fn could hang in a driver that runs threads, as GLib's do).
-        process = subprocess.Popen(["setpriv", "--pdeathsig", "KILL", "--", *argv], env=env,
-                                   stdin=subprocess.DEVNULL, start_new_session=True, **options)
-        self._processes.append(process)
+        """Starts the process in a session of its own, which the guardian then knows of."""
+        options.setdefault("stdin", subprocess.DEVNULL)
+        process = super().start_process(argv, env, **options)
         if self._guardian is not None:
             self._guardian.stdin.write(f"{process.pid}\n")
             self._guardian.stdin.flush()
         return process
-
-    def stop_process(self, process):
-        """Stops the process and everything in its session: asks first, then forces."""
-        def stopped():
-            process.poll()
-            return process.returncode is not None and not _session_members(process.pid)
-
-        for sig in (signal.SIGTERM, signal.SIGKILL):
-            if process.returncode is None:
-                try:
-                    process.send_signal(sig)
-                except ProcessLookupError:
-                    pass
-            _kill_sessions([process.pid], sig)
-            try:
-                wait_until(stopped, f"process {process.pid} to stop", seconds=3)
-                break
-            except AssertionError:
-                continue
-        if process in self._processes:
-            self._processes.remove(process)
 
     def start(self):
         try:
@@ -198,32 +133,18 @@ class Desk:
                  " (Debian packages xvfb xdotool dbus-daemon util-linux at-spi2-core"
                  " x11-xserver-utils)")
 
-        read_end, write_end = os.pipe()
         with open(os.path.join(self.folder, "xvfb.log"), "w") as log:
-            xvfb = self.start_process(
-                ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
-                 "-screen", "0", "1280x1024x24"],
-                env=self.base_env(), pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                stderr=log)
-        os.close(write_end)
-        number = b""
-        with os.fdopen(read_end, "rb") as reader:
-            while not number.endswith(b"\n"):
-                chunk = reader.read1(16)
-                if not chunk:
-                    fail(f"Xvfb exited ({xvfb.wait()}) before naming its display")
-                number += chunk
-        self.display = ":" + number.decode().strip()
+            self.start_xvfb(["-screen", "0", "1280x1024x24"], self.env(), log)
         self.set_resources(f"Xft.dpi: {DESIGN_DPI}\n")
 
         bus = self.start_process(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                                 env=self.base_env(), stdout=subprocess.PIPE,
+                                 env=self.env(), stdout=subprocess.PIPE,
                                  stderr=subprocess.DEVNULL)
         self.bus = bus.stdout.readline().decode().strip()
         bus.stdout.close()
         if not self.bus:
             fail("the session bus did not start")
-        self.start_process([launcher, "--launch-immediately"], env=self.base_env(),
+        self.start_process([launcher, "--launch-immediately"], env=self.env(),
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
         # This process reads the accessibility tree over the same bus.
@@ -233,7 +154,7 @@ class Desk:
 
     def set_resources(self, text):
         """Replaces the root window's resources, which programs read as they start."""
-        result = subprocess.run(["xrdb", "-nocpp", "-load", "-"], input=text, env=self.base_env(),
+        result = subprocess.run(["xrdb", "-nocpp", "-load", "-"], input=text, env=self.env(),
                                 capture_output=True, text=True, timeout=WAIT_SECONDS)
         if result.returncode != 0:
             fail(f"xrdb failed: {result.stderr.strip()}")
@@ -249,7 +170,7 @@ class Desk:
         check = x.intern_atom("_NET_SUPPORTING_WM_CHECK")
         root.delete_property(check)  # whatever an earlier one left
         x.sync()
-        env = self.base_env()
+        env = self.env()
         env["XDG_CONFIG_HOME"] = os.path.join(self.folder, "config")  # none of the caller's
         with open(os.path.join(self.folder, "openbox.log"), "a") as log:
             self.window_manager = self.start_process(["openbox", "--sm-disable"], env=env,
@@ -267,7 +188,7 @@ class Desk:
             self.stop_process(self.window_manager)
             self.window_manager = None
 
-    def base_env(self):
+    def env(self):
         """The environment for anything on this desk: nothing of the caller's desktop."""
         env = {name: value for name, value in os.environ.items()
                if not name.startswith(("ZEMBRA_", "QT_", "DBUS_", "AT_SPI", "WAYLAND_"))
@@ -286,20 +207,6 @@ class Desk:
             self._x = display.Display(self.display)
         return self._x
 
-    def xdotool(self, *arguments):
-        result = subprocess.run(["xdotool", *arguments], env=self.base_env(),
-                                stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                                timeout=WAIT_SECONDS)
-        if result.returncode != 0:
-            fail(f"xdotool {' '.join(arguments)} failed: {result.stderr.strip()}")
-        return result.stdout
-
-    def windows_named(self, caption):
-        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{caption}$"],
-                                env=self.base_env(), stdin=subprocess.DEVNULL,
-                                capture_output=True, text=True, timeout=WAIT_SECONDS)
-        return [int(line) for line in result.stdout.split()]
-
     def stop(self):
         if self._x is not None:
             try:
@@ -307,8 +214,7 @@ class Desk:
             except Exception:
                 pass
             self._x = None
-        for process in reversed(list(self._processes)):
-            self.stop_process(process)
+        self.stop_processes()
         if self._guardian is not None:
             self._guardian.stdin.close()
             self._guardian.wait()
@@ -332,14 +238,15 @@ def tearDownModule():
         DESK = None
 
 
-class RunningProgram:
+class RunningProgram(TracedProgram):
     """One start of the program on the simulator, with its trace."""
 
     def __init__(self, settings=None, program=None, library_path=None, program_env=(),
                  arguments=()):
+        self.desk = DESK
         handle, self.trace_path = tempfile.mkstemp(prefix="trace-", suffix=".txt", dir=DESK.folder)
         os.close(handle)
-        env = DESK.base_env()
+        env = DESK.env()
         env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    ZEMBRA_SIM_TRACE=self.trace_path)
         env.update(settings or {})
@@ -362,15 +269,6 @@ class RunningProgram:
                       program_env=OPTIONS.program_env, arguments=arguments)
         running.wait_for_window()
         return running
-
-    def stderr(self):
-        with open(self.stderr_path, errors="replace") as stderr:
-            return stderr.read()
-
-    def check_alive(self):
-        if self.process.poll() is not None:
-            fail(f"the program exited with status {self.process.returncode}; "
-                 f"its standard error:\n{self.stderr()}")
 
     def wait_for_window(self):
         def window():
@@ -474,36 +372,6 @@ class RunningProgram:
         y = client_top + panel_top + top + height // 2
         # No --sync: it waits for the pointer to move, forever when it is there already.
         DESK.xdotool("mousemove", str(x), str(y), "click", "1")
-
-    def key(self, *keys):
-        for key in keys:
-            DESK.xdotool("key", key)
-
-    def type(self, text):
-        DESK.xdotool("type", "--delay", "20", text)
-
-    def trace(self):
-        with open(self.trace_path) as trace:
-            return trace.read().splitlines()
-
-    def expect_trace(self, expected, what):
-        """Waits until the trace holds as many lines as expected, then compares them all."""
-        def enough():
-            self.check_alive()
-            return len(self.trace()) >= len(expected)
-        try:
-            wait_until(enough, f"{len(expected)} lines of trace")
-        except AssertionError:
-            pass
-        lines = self.trace()
-        if lines != list(expected):
-            fail(f"{what}: the trace differs\n  expected: {list(expected)}\n  got:      {lines}")
-
-    def expect_trace_ends(self, expected, what):
-        """Closes a sequence with a click on QGetPins: X delivers input in order, so whatever a
-        key or click before made is in the trace before the click's QGetPins."""
-        self.click("Button8")
-        self.expect_trace(list(expected) + ["QGetPins"], what)
 
     def close_by_window_manager(self):
         """Asks the window to close as a window manager does: WM_DELETE_WINDOW."""
@@ -853,19 +721,8 @@ def main():
     options, rest = parser.parse_known_args()
     OPTIONS.__dict__.update(vars(options))
     read_control_table(options.control_table)
-
-    # A stop request still takes down the display, the buses and the program.
-    def stop_requested(signum, frame):
-        raise SystemExit(128 + signum)
-    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
-        signal.signal(sig, stop_requested)
-
-    try:
-        program = unittest.main(module=__name__, argv=[sys.argv[0]] + rest, exit=False,
-                                verbosity=2)
-    finally:
-        tearDownModule()
-    sys.exit(0 if program.result.wasSuccessful() else 1)
+    # The display, the buses and the program go at the end, on a stop request too.
+    run_tests(__name__, rest, tearDownModule)
 
 
 if __name__ == "__main__":
