@@ -14,58 +14,19 @@ import re
 import shutil
 import signal
 import subprocess
-import time
+import sys
 
-WAIT_SECONDS = 10.0  # the longest any one expected change may take
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+from desktop_session import WAIT_SECONDS, DesktopSession, fail, wait_until  # noqa: E402,F401
+
 SCREEN = "1280x1024x24"
 # Controls are laid out for 120 dpi; at that resolution their places are the table's.
 DPI = 120
 
 
-def fail(message):
-    raise AssertionError(message)
-
-
-def wait_until(condition, what, seconds=WAIT_SECONDS, interval=0.02):
-    """Polls condition until it returns something true, which is returned."""
-    deadline = time.monotonic() + seconds
-    while True:
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            fail(f"timed out after {seconds:g} s waiting for {what}")
-        time.sleep(interval)
-
-
 def windows_path(path):
     """The path as a Windows program under Wine names it: Wine's drive Z: is the Unix root."""
     return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
-def session_members(session):
-    """The ids of the live processes in the given session, its leader included."""
-    members = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as stat:
-                fields = stat.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        # After the command: state, ppid, pgrp, session; a zombie has nothing left to stop.
-        if int(fields[3]) == session and fields[0] != "Z":
-            members.append(int(entry))
-    return members
-
-
-def kill_session(session, sig):
-    for pid in session_members(session):
-        try:
-            os.kill(pid, sig)
-        except ProcessLookupError:
-            pass
 
 
 # Wine's own Unix side sometimes dies of SIGSEGV while a program's process is ending, after the
@@ -145,13 +106,12 @@ def wine_env(prefix, display):
     return env
 
 
-class WineDesk:
+class WineDesk(DesktopSession):
     def __init__(self, folder, template):
         """folder is this run's own (emptied first); template the booted prefix to copy."""
+        super().__init__()
         self.folder = folder
         self.template = template
-        self.display = None
-        self._processes = []
         self.reader = None
 
     def start(self, reader_program):
@@ -176,22 +136,9 @@ class WineDesk:
         self.prefix = os.path.join(self.folder, "prefix")
         copy_prefix(self.template, self.prefix)
 
-        read_end, write_end = os.pipe()
         with open(os.path.join(self.folder, "xvfb.log"), "w") as log:
-            xvfb = self.start_process(
-                ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
-                 "-dpi", str(DPI), "-screen", "0", SCREEN],
-                env=wine_env(self.prefix, None), pass_fds=(write_end,),
-                stdout=subprocess.DEVNULL, stderr=log)
-        os.close(write_end)
-        number = b""
-        with os.fdopen(read_end, "rb") as reader:
-            while not number.endswith(b"\n"):
-                chunk = reader.read1(16)
-                if not chunk:
-                    fail(f"Xvfb exited ({xvfb.wait()}) before naming its display")
-                number += chunk
-        self.display = ":" + number.decode().strip()
+            self.start_xvfb(["-dpi", str(DPI), "-screen", "0", SCREEN],
+                            wine_env(self.prefix, None), log)
 
         # The server of this prefix, in the foreground so that it is ours to stop; every Wine
         # process of the run connects to it and goes when it goes.
@@ -216,52 +163,9 @@ class WineDesk:
         env.update(settings)
         return env
 
-    def start_process(self, argv, env, **options):
-        # Each in a session of its own, killed outright when this driver is.
-        process = subprocess.Popen(["setpriv", "--pdeathsig", "KILL", "--", *argv], env=env,
-                                   start_new_session=True, **options)
-        self._processes.append(process)
-        return process
-
     def start_wine(self, argv, settings=None, **options):
         options.setdefault("stdin", subprocess.DEVNULL)
         return self.start_process(["wine", *argv], env=self.env(**(settings or {})), **options)
-
-    def stop_process(self, process, seconds=3):
-        """Stops the process and everything in its session: asks first, then forces."""
-        def stopped():
-            process.poll()
-            return process.returncode is not None and not session_members(process.pid)
-
-        for sig in (signal.SIGTERM, signal.SIGKILL):
-            if process.returncode is None:
-                try:
-                    process.send_signal(sig)
-                except ProcessLookupError:
-                    pass
-            kill_session(process.pid, sig)
-            try:
-                wait_until(stopped, f"process {process.pid} to stop", seconds=seconds)
-                break
-            except AssertionError:
-                continue
-        if process in self._processes:
-            self._processes.remove(process)
-
-    def xdotool(self, *arguments):
-        result = subprocess.run(["xdotool", *arguments], env=self.env(),
-                                stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                                timeout=WAIT_SECONDS)
-        if result.returncode != 0:
-            fail(f"xdotool {' '.join(arguments)} failed: {result.stderr.strip()}")
-        return result.stdout
-
-    def x_windows_named(self, caption, visible=True):
-        result = subprocess.run(["xdotool", "search", *(["--onlyvisible"] if visible else []),
-                                 "--name", f"^{re.escape(caption)}$"],
-                                env=self.env(), stdin=subprocess.DEVNULL,
-                                capture_output=True, text=True, timeout=WAIT_SECONDS)
-        return [int(line) for line in result.stdout.split()]
 
     def stop(self):
         if self.reader is not None:
@@ -271,8 +175,7 @@ class WineDesk:
             # Every client of this prefix's server, then the server.
             subprocess.run(["wineserver", "-k"], env=self.env(), stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-        for process in reversed(list(self._processes)):
-            self.stop_process(process)
+        self.stop_processes()
         shutil.rmtree(self.folder, ignore_errors=True)
 
 

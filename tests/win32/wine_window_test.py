@@ -21,7 +21,6 @@ import functools
 import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -29,6 +28,8 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+from desktop_session import TracedProgram, run_tests  # noqa: E402
 from wine_desk import (WAIT_SECONDS, WINE_CRASH, WineCrashed, WineDesk, fail,  # noqa: E402
                        wait_until, windows_path)
 
@@ -122,11 +123,12 @@ def rerun_if_wine_crashed(case):
     return run
 
 
-class RunningProgram:
+class RunningProgram(TracedProgram):
     """One start of the program, with the simulator's trace and its standard error."""
 
     def __init__(self, program, settings=None, cwd=None, launcher=()):
         """launcher: what starts the program, before its path (Wine's start, say)."""
+        self.desk = DESK
         handle, self.trace_path = tempfile.mkstemp(prefix="trace-", suffix=".txt", dir=DESK.folder)
         os.close(handle)
         environment = {"ZEMBRA_SIM_TRACE": windows_path(self.trace_path)}
@@ -138,15 +140,6 @@ class RunningProgram:
                                            stdout=subprocess.DEVNULL, stderr=stderr)
         self.window = None
         self.names = {}  # window handle -> control name
-
-    def stderr(self):
-        with open(self.stderr_path, errors="replace") as stderr:
-            return stderr.read().replace("\r\n", "\n")
-
-    def check_alive(self):
-        if self.process.poll() is not None:
-            fail(f"the program exited with status {self.process.returncode}; "
-                 f"its standard error:\n{self.stderr()}")
 
     def wait_for_window(self):
         def shown():
@@ -227,42 +220,12 @@ class RunningProgram:
         x, y = self.screen_point(name, x_fraction, y_fraction)
         DESK.xdotool("mousemove", str(x), str(y), "click", "1")
 
-    def key(self, *keys):
-        for key in keys:
-            DESK.xdotool("key", key)
-
-    def type(self, text):
-        DESK.xdotool("type", "--delay", "20", "--", text)
-
     def tab_to(self, name, start=None):
         """Tabs from start (the first focus unless given) on to the control."""
         chain = TABLE.focus_chain
         steps = (chain.index(name) - chain.index(start or TABLE.first_focus)) % len(chain)
         self.key(*["Tab"] * steps)
         self.expect_focus(name, f"{steps} Tabs on")
-
-    def trace(self):
-        with open(self.trace_path) as trace:
-            return trace.read().splitlines()
-
-    def expect_trace(self, expected, what):
-        """Waits until the trace holds as many lines as expected, then compares them all."""
-        def enough():
-            self.check_alive()
-            return len(self.trace()) >= len(expected)
-        try:
-            wait_until(enough, f"{len(expected)} lines of trace")
-        except AssertionError:
-            pass
-        lines = self.trace()
-        if lines != list(expected):
-            fail(f"{what}: the trace differs\n  expected: {list(expected)}\n  got:      {lines}")
-
-    def expect_trace_ends(self, expected, what):
-        """Closes a sequence with a click on QGetPins: X delivers input in order, so whatever a
-        key or click before made is in the trace before the click's QGetPins."""
-        self.click("Button8")
-        self.expect_trace(list(expected) + ["QGetPins"], what)
 
     def wait_for_exit(self):
         try:
@@ -741,7 +704,7 @@ class RefusalTest(ProgramTestCase):
         buttons = [child for child in box["children"] if child["class"] == "Button"]
         self.assertEqual([button["text"] for button in buttons], ["OK"], "the box's buttons")
 
-        self.assertEqual(DESK.x_windows_named(CAPTION, visible=False), [],
+        self.assertEqual(DESK.windows_named(CAPTION, visible=False), [],
                          "X windows of the main window's caption")
 
         # Dismissed as a person does: a click on OK.
@@ -884,19 +847,8 @@ def main():
     if options.program and not (options.simulator and options.table_writer):
         parser.error("--program needs --simulator and --table-writer")
     OPTIONS.__dict__.update(vars(options))
-
-    # A stop request still takes down the display, the server and the program.
-    def stop_requested(signum, frame):
-        raise SystemExit(128 + signum)
-    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
-        signal.signal(sig, stop_requested)
-
-    try:
-        program = unittest.main(module=__name__, argv=[sys.argv[0]] + rest, exit=False,
-                                verbosity=2)
-    finally:
-        tearDownModule()
-    sys.exit(0 if program.result.wasSuccessful() else 1)
+    # The display, the server and the program go at the end, on a stop request too.
+    run_tests(__name__, rest, tearDownModule)
 
 
 if __name__ == "__main__":
