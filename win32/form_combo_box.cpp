@@ -128,21 +128,25 @@ HWND createComboBox(HWND parent, int id, const RECT& place, const std::vector<st
                     HFONT font) {
     const int width = place.right - place.left;
     const int height = place.bottom - place.top;
-    // The height given is that of the field and its dropped-down list together.
+    // The height given is that of the field and its dropped-down list together, set once the font
+    // gives the items' height.
     HWND comboBox = CreateWindowExW(
         0, L"COMBOBOX", L"",
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
         place.left, place.top, width, height, parent, HMENU(INT_PTR(id)), nullptr, nullptr);
     SendMessageW(comboBox, WM_SETFONT, WPARAM(font), FALSE);
-    for (const std::string& item : items)
-        SendMessageW(comboBox, CB_ADDSTRING, 0, LPARAM(toWide(item).c_str()));
-    SendMessageW(comboBox, CB_SETCURSEL, 0, 0);
     fitFieldHeight(comboBox, height);
 
+    // The list gets its room before the items go in: a list too short for them would show and
+    // hide its scroll bar as they arrive, each time reshaping the drop-down window, which is
+    // slow where that window is a top-level one of the display (Wine).
     const LRESULT itemHeight = SendMessageW(comboBox, CB_GETITEMHEIGHT, 0, 0);
     const int listHeight = int(itemHeight) * int(items.size()) + 2 * GetSystemMetrics(SM_CYBORDER);
     SetWindowPos(comboBox, nullptr, 0, 0, width, height + listHeight,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const std::string& item : items)
+        SendMessageW(comboBox, CB_ADDSTRING, 0, LPARAM(toWide(item).c_str()));
+    SendMessageW(comboBox, CB_SETCURSEL, 0, 0);
 
     COMBOBOXINFO parts{};
     parts.cbSize = sizeof(parts);

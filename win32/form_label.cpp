@@ -5,11 +5,15 @@
 
 namespace {
 
+// The width of a label showing the text: that of one blank when it is empty.
+int fittedWidth(const std::wstring& text, HFONT font) {
+    return textWidth(font, text.empty() ? std::wstring(L" ") : text);
+}
+
 void fitToText(HWND label, const std::wstring& text, HFONT font) {
     RECT bounds;
     GetWindowRect(label, &bounds);
-    const int width = textWidth(font, text.empty() ? std::wstring(L" ") : text);
-    SetWindowPos(label, nullptr, 0, 0, width, bounds.bottom - bounds.top,
+    SetWindowPos(label, nullptr, 0, 0, fittedWidth(text, font), bounds.bottom - bounds.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -17,12 +21,12 @@ void fitToText(HWND label, const std::wstring& text, HFONT font) {
 
 HWND createLabel(HWND parent, int id, const RECT& place, const std::string& text, HFONT font) {
     const std::wstring wide = toWide(text);
+    // Made at the width of its text, rather than resized to it afterwards.
     HWND label = CreateWindowExW(
         0, L"STATIC", wide.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX,
-        place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
+        place.left, place.top, fittedWidth(wide, font), place.bottom - place.top, parent,
         HMENU(INT_PTR(id)), nullptr, nullptr);
     SendMessageW(label, WM_SETFONT, WPARAM(font), FALSE);
-    fitToText(label, wide, font);
     return label;
 }
 
