@@ -50,10 +50,14 @@ std::string readOneLineAndQuit(int descriptor, std::chrono::steady_clock::time_p
 ChildRun runChild(const std::string& program, const std::vector<std::string>& arguments,
                   const std::map<std::string, std::string>& environment,
                   const ChildOptions& options) {
+    // The test's own variables replace inherited ones of the same name: the first of two would win.
     std::vector<std::string> variables;
-    for (char** variable = environ; *variable; ++variable)
-        if (std::strncmp(*variable, "ZEMBRA_", 7) != 0)
-            variables.emplace_back(*variable);
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string entry = *variable;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (name.compare(0, 7, "ZEMBRA_") != 0 && !environment.count(name))
+            variables.push_back(entry);
+    }
     for (const auto& [name, value] : environment)
         variables.push_back(name + "=" + value);
 
