@@ -2,15 +2,17 @@
 # start-up, memory, size and clicks under Wine, each against a bare Win32 window built the same
 # way. Sourced by ./dev, which provides $root, ensure_packages and build.
 #
-# Builds a Release build for 32-bit Windows into build-release-windows/ and prints one markdown
-# table, also written to build-release-windows/bench.md. Everything runs in an Xvfb display, Wine
-# prefix and Wine server of the bench's own (tests/win32/wine_desk.py), at 120 dpi.
+# Builds a Release build for 32-bit Windows into build-release-windows/ (or
+# $ZEMBRA_BENCH_WINDOWS_BUILD) and prints one markdown table, also written to bench.md there.
+# Everything runs in an Xvfb display, Wine prefix and Wine server of the bench's own
+# (tests/win32/wine_desk.py), at 120 dpi.
 #
 #   start-up      process start ("wine program.exe") until the window is mapped on the display,
 #                 watched from outside; against bare_window.exe, one window with one label, of
-#                 the same place, size and font, built with the same compiler and options. The
-#                 median of N runs each (15 unless told otherwise), interleaved, alternating
-#                 which goes first; the first run of each is not counted.
+#                 the same place, size and font, with the same manifest (themed common controls),
+#                 built with the same compiler and options. The median of N runs each (15 unless
+#                 told otherwise), interleaved, alternating which goes first; the first run of
+#                 each is not counted.
 #   peak memory   the peak working set of the same runs, read just before the window is closed
 #   size          the executables as built, and without their symbols
 #   click to call an XTEST button release on QSetPins until the call's line is in the simulator's
@@ -37,7 +39,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-bench_windows_folder=$root/build-release-windows
+bench_windows_folder=$(realpath -m "${ZEMBRA_BENCH_WINDOWS_BUILD:-$root/build-release-windows}")
 BUILD_TARGETS="zembra_dll_example zembra control_reader bare_window" build \
     "$bench_windows_folder" -DZEMBRA_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake"
