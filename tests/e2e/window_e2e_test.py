@@ -36,6 +36,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
 from desktop_session import (WAIT_SECONDS, DesktopSession, TracedProgram, fail,  # noqa: E402
                              kill_sessions, run_tests, wait_until)
+from readout_cases import PROGRAMMER_LIST_CASES, RETURNED_VALUE_CASES  # noqa: E402
 
 # The window as the control table has it, read from the table the build writes (--control-table)
 # before the tests run:
@@ -516,23 +517,7 @@ class LabelsTest(ProgramTestCase):
             fail(f"{what}: expected {expected!r}, the label says {last[0]!r}")
 
     def test_returned_value(self):
-        cases = [
-            # settings, clicks, Label1 afterwards
-            ({}, ["Button5"], "Returned value: "),
-            ({"ZEMBRA_SIM_SUPPLY_MV": "5000"}, ["Button1", "Button12", "Button5"],
-             "Returned value: 1388"),
-            ({"ZEMBRA_SIM_SUPPLY_MV": "10"}, ["Button1", "Button12", "Button5"],
-             "Returned value: 000A"),
-            ({"ZEMBRA_SIM_SUPPLY_MV": "1193046"}, ["Button1", "Button12", "Button5"],
-             "Returned value: 123456"),
-            ({"ZEMBRA_SIM_GO": "1"}, ["Button1", "Button11", "Button5"], "Returned value: 0001"),
-            ({"ZEMBRA_SIM_GO": "0"}, ["Button1", "Button11", "Button5"], "Returned value: 0000"),
-            # The reply is taken once; a second AGet finds nothing.
-            ({}, ["Button1", "Button12", "Button5", "Button5"], "Returned value: "),
-            # Every pin starts high-impedance: 01 in each field.
-            ({}, ["Button1", "Button8", "Button5"], "Returned value: 0055"),
-        ]
-        for settings, clicks, text in cases:
+        for settings, clicks, text in RETURNED_VALUE_CASES:
             with self.subTest(settings=settings, clicks=clicks):
                 running = self.start(settings)
                 label = self.find_label(running, "Label1")
@@ -545,15 +530,7 @@ class LabelsTest(ProgramTestCase):
                 running.stop()
 
     def test_programmer_list(self):
-        cases = [
-            ("001234", "1, 001234"),
-            ("001234,abcdef,7", "3, 001234, ABCDEF, 000007"),
-            ("FFFFFFFF,1000000", "2, FFFFFFFF, 1000000"),
-            ("", "0"),
-            # Only six fit the list the program passes; the count is still all of them.
-            ("1,2,3,4,5,6,7,8", "8, 000001, 000002, 000003, 000004, 000005, 000006"),
-        ]
-        for serials, text in cases:
+        for serials, text in PROGRAMMER_LIST_CASES:
             with self.subTest(serials=serials):
                 running = self.start({"ZEMBRA_SIM_PROGRAMMERS": serials})
                 label = self.find_label(running, "Label3")

@@ -30,6 +30,7 @@ import zipfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
 from desktop_session import TracedProgram, run_tests  # noqa: E402
+from readout_cases import PROGRAMMER_LIST_CASES, RETURNED_VALUE_CASES  # noqa: E402
 from wine_desk import (WAIT_SECONDS, WINE_CRASH, WineCrashed, WineDesk, fail,  # noqa: E402
                        wait_until, windows_path)
 
@@ -519,22 +520,7 @@ class LabelsTest(ProgramTestCase):
                              f"after clicks on {clicks}")
 
     def test_returned_value(self):
-        cases = [
-            # settings, clicks, Label1 afterwards
-            ({}, ["Button5"], "Returned value: "),
-            ({"ZEMBRA_SIM_SUPPLY_MV": "5000"}, ["Button1", "Button12", "Button5"],
-             "Returned value: 1388"),
-            ({"ZEMBRA_SIM_SUPPLY_MV": "10"}, ["Button1", "Button12", "Button5"],
-             "Returned value: 000A"),
-            ({"ZEMBRA_SIM_SUPPLY_MV": "1193046"}, ["Button1", "Button12", "Button5"],
-             "Returned value: 123456"),
-            ({"ZEMBRA_SIM_GO": "1"}, ["Button1", "Button11", "Button5"], "Returned value: 0001"),
-            # The reply is taken once; a second AGet finds nothing.
-            ({}, ["Button1", "Button12", "Button5", "Button5"], "Returned value: "),
-            # Every pin starts high-impedance: 01 in each field.
-            ({}, ["Button1", "Button8", "Button5"], "Returned value: 0055"),
-        ]
-        for settings, clicks, text in cases:
+        for settings, clicks, text in RETURNED_VALUE_CASES:
             with self.subTest(settings=settings, clicks=clicks), \
                     self.started(settings) as running:
                 self.click_all(running, clicks)
@@ -543,16 +529,8 @@ class LabelsTest(ProgramTestCase):
                                        text=text, left=start[0], top=start[1])
 
     def test_programmer_list(self):
-        cases = [
-            ("001234", "1, 001234"),
-            ("001234,abcdef", "2, 001234, ABCDEF"),
-            ("FFFFFFFF,1000000", "2, FFFFFFFF, 1000000"),
-            ("", "0"),
-            # Only six fit the list the program passes; the count is still all of them.
-            ("1,2,3,4,5,6,7,8", "8, 000001, 000002, 000003, 000004, 000005, 000006"),
-        ]
         widths = {}
-        for serials, text in cases:
+        for serials, text in PROGRAMMER_LIST_CASES:
             with self.subTest(serials=serials), \
                     self.started({"ZEMBRA_SIM_PROGRAMMERS": serials}) as running:
                 self.click_all(running, ["Button13"])
