@@ -13,9 +13,9 @@
 
 // The tool's one window, as Qt glue over the toolkit-free window behaviour.
 //
-// The class, its 25 control members and its ButtonNClick handlers keep the names of the window
-// the tool re-creates, so that anyone holding that window's code finds every piece here by the
-// same name. Data flows one way: the control table builds the controls (places scaled, texts,
+// The class, its 25 control members and its ButtonNClick handlers carry the names the control
+// table uses, as the Windows window's do, so that each control and handler is found under one
+// name in the table, both front ends and the tests. Data flows one way: the control table builds the controls (places scaled, texts,
 // items, tab order); a click runs its ButtonNClick handler, which hands the button's table
 // action to the dispatcher; the dispatcher reads the controls, runs the command, which makes one
 // call through the Programmer, and gives back the label update, if any, which the handler shows.

@@ -8,7 +8,7 @@
 
 namespace {
 
-// Near the original's widths; wider faces such as DejaVu Sans clip the longest captions.
+// Near MS Sans Serif's widths; wider faces such as DejaVu Sans clip the longest captions.
 const char* const substituteFamily = "Liberation Sans Narrow";
 
 } // namespace
