@@ -15,10 +15,11 @@
 //
 // The class, its 25 control members and its ButtonNClick handlers carry the names the control
 // table uses, as the Windows window's do, so that each control and handler is found under one
-// name in the table, both front ends and the tests. Data flows one way: the control table builds the controls (places scaled, texts,
-// items, tab order); a click runs its ButtonNClick handler, which hands the button's table
-// action to the dispatcher; the dispatcher reads the controls, runs the command, which makes one
-// call through the Programmer, and gives back the label update, if any, which the handler shows.
+// name in the table, both front ends and the tests. Data flows one way: the control table
+// builds the controls (places scaled, texts, items, tab order); a click runs its ButtonNClick
+// handler, which hands the button's table action to the dispatcher; the dispatcher reads the
+// controls, runs the command, which makes one call through the Programmer, and gives back the
+// label update, if any, which the handler shows.
 // No other event is handled.
 class TForm1 : public QWidget {
     Q_OBJECT
