@@ -50,7 +50,7 @@ struct Activation {
 constexpr int wellInside = 3;
 
 // Watches the buttons' own input, independently of what they do with it.
-class ButtonInput : public zembra::testing::MainWindowTest {
+class ButtonInput : public QObject {
 public:
     std::vector<Activation> activations;
     std::set<FormButton*> clickedWellInside;
