@@ -1,5 +1,7 @@
 #include "no_display_exit.h"
 
+#include "start_up.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -30,10 +32,10 @@ void holdOrExit(QtMsgType type, const QMessageLogContext& context, const QString
     // Qt's first complaint names the cause ("could not connect to display :5"); its fatal line
     // says only that no platform could be started.
     const QString reason = (held.isEmpty() ? text : held.first().text).simplified();
-    std::fprintf(stderr, "zembra_dll_example: cannot open a display to show the window on (%s)\n",
-                 reason.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s: cannot open a display to show the window on (%s)\n",
+                 zembra::window::programName, reason.toLocal8Bit().constData());
     std::fflush(stderr);
-    std::_Exit(1);
+    std::_Exit(zembra::window::startUpFailureStatus);
 }
 
 } // namespace

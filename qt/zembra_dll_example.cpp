@@ -9,6 +9,7 @@
 #include "zembra_application.h"
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char* argv[]) {
     zembra::ensureStandardStreamsOpen();
@@ -21,9 +22,9 @@ int main(int argc, char* argv[]) {
 
     // The program reads no command line: the toolkit is given the program's name only, so that
     // its own options (-reverse, -platform, -qwindowgeometry, ...) change nothing.
-    char programName[] = "zembra_dll_example";
+    std::string programName = zembra::window::programName;
     int toolkitArgc = 1;
-    char* toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+    char* toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : programName.data(), nullptr};
     keepToScreenPixels();
     NoDisplayExit noDisplay;
     ZembraApplication application(toolkitArgc, toolkitArgv);
