@@ -34,8 +34,4 @@ std::string forwardedLine(const std::string& call, std::int32_t result, const st
     return call + forwardedEnding(result, stored, microseconds);
 }
 
-std::string notForwardedLine(const std::string& call) {
-    return call + notForwardedEnding;
-}
-
 } // namespace zembra::tracer

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "call_text.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,9 +33,8 @@ std::string forwardedEnding(std::int32_t result, const std::string& stored,
                             std::int64_t microseconds);
 inline constexpr const char* notForwardedEnding = " -> not forwarded";
 
-// Whole lines: CALL and its ending.
+// A forwarded call's whole line: CALL and its ending.
 std::string forwardedLine(const std::string& call, std::int32_t result, const std::string& stored,
                           std::int64_t microseconds);
-std::string notForwardedLine(const std::string& call);
 
 } // namespace zembra::tracer
