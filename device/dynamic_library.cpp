@@ -77,31 +77,10 @@ void* DynamicLibrary::symbol(const char* name) const {
 
 #else
 
-namespace {
-
-// dlopen searches a bare name in the folders of the object that calls it. AddressSanitizer's
-// runtime wraps dlopen, which makes the runtime the caller and loses the program's RUNPATH; in such
-// builds the C library's own dlopen is called directly, so the search stays the program's.
-void* openLibrary(const char* fileName, int flags) {
-#if defined(__SANITIZE_ADDRESS__)
-    using Open = void* (*)(const char*, int);
-    static const Open libcOpen = [] {
-        void* libc = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
-        return libc ? reinterpret_cast<Open>(dlsym(libc, "dlopen")) : nullptr;
-    }();
-    if (libcOpen)
-        return libcOpen(fileName, flags);
-#endif
-    return dlopen(fileName, flags);
-}
-
-} // namespace
-
 DynamicLibrary::DynamicLibrary(const std::string& fileName) {
-    // A path is loaded as it is; a bare name is found through LD_LIBRARY_PATH, the program's
-    // RUNPATH ($ORIGIN) and the system folders. The programmer library is always given by its full
-    // path (see library_choice.h).
-    handle_ = openLibrary(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Every caller gives a path, so the loader searches nothing: the programmer library's is
+    // chosen by library_choice.h, and the tracer's target must be a full path.
+    handle_ = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* reason = dlerror();
         error_ = reason ? reason : "unknown loader error";
