@@ -24,7 +24,9 @@ void showStopBox(HWND owner, const std::string& text) {
     MessageBoxW(owner, toWide(text).c_str(), programTitle().c_str(), MB_ICONSTOP | MB_OK);
 }
 
-void runGuarded(HWND owner, const std::function<void()>& handler) {
-    zembra::window::runGuarded(handler,
-                               [owner](const std::string& text) { showStopBox(owner, text); });
+void runGuarded(HWND window, const std::function<void()>& handler) {
+    // The top-level window is looked up only when there is a box to show.
+    zembra::window::runGuarded(handler, [window](const std::string& text) {
+        showStopBox(GetAncestor(window, GA_ROOT), text);
+    });
 }

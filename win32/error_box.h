@@ -11,6 +11,7 @@ const std::wstring& programTitle();
 // The stop box: the text with a stop icon and an OK button, titled with the program's title.
 void showStopBox(HWND owner, const std::string& text);
 
-// Runs a message handler of the window so that nothing it throws reaches the system, which would
-// end the program: an error is shown in the stop box, over the owner, and the window goes on.
-void runGuarded(HWND owner, const std::function<void()>& handler);
+// Runs a message handler of a window so that nothing it throws reaches the system, which would
+// end the program: an error is shown in the stop box, over the window's top-level window, and the
+// window goes on.
+void runGuarded(HWND window, const std::function<void()>& handler);

@@ -84,7 +84,7 @@ LRESULT CALLBACK comboProcedure(HWND comboBox, UINT message, WPARAM wParam, LPAR
         if (HWND(lParam) == state->field && HIWORD(wParam) == EN_CHANGE) {
             const LRESULT result = DefSubclassProc(comboBox, message, wParam, lParam);
             if (!state->applying)
-                runGuarded(GetAncestor(comboBox, GA_ROOT), [state] { fieldChanged(*state); });
+                runGuarded(comboBox, [state] { fieldChanged(*state); });
             return result;
         }
         break;

@@ -65,7 +65,6 @@ bool takes(const SpinState& state, WPARAM character) {
 LRESULT CALLBACK fieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                 DWORD_PTR data) {
     auto* state = reinterpret_cast<SpinState*>(data);
-    HWND owner = GetAncestor(field, GA_ROOT);
     switch (message) {
     case WM_CHAR:
         if (!takes(*state, wParam)) {
@@ -77,12 +76,12 @@ LRESULT CALLBACK fieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM 
         break;
     case WM_KEYDOWN:
         if (wParam == VK_UP || wParam == VK_DOWN) {
-            runGuarded(owner, [state, wParam] { step(*state, wParam == VK_UP ? 1 : -1); });
+            runGuarded(field, [state, wParam] { step(*state, wParam == VK_UP ? 1 : -1); });
             return 0;
         }
         break;
     case WM_KILLFOCUS:
-        runGuarded(owner, [state] { leave(*state); });
+        runGuarded(field, [state] { leave(*state); });
         break;
     case WM_NCDESTROY:
         RemoveWindowSubclass(field, fieldProcedure, fieldSubclassId);
@@ -118,7 +117,6 @@ void stopRepeat(SpinState& state) {
 LRESULT CALLBACK arrowsProcedure(HWND arrows, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                  DWORD_PTR data) {
     auto* state = reinterpret_cast<SpinState*>(data);
-    HWND owner = GetAncestor(arrows, GA_ROOT);
     switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
@@ -129,7 +127,7 @@ LRESULT CALLBACK arrowsProcedure(HWND arrows, UINT message, WPARAM wParam, LPARA
         const int steps = stepsAt(arrows, {short(LOWORD(lParam)), short(HIWORD(lParam))});
         if (steps != 0) {
             state->repeatSteps = steps;
-            runGuarded(owner, [state, steps] { step(*state, steps); });
+            runGuarded(arrows, [state, steps] { step(*state, steps); });
             SetTimer(arrows, repeatTimerId, window::spinRepeatDelayMs, nullptr);
         }
         return result;
@@ -139,7 +137,7 @@ LRESULT CALLBACK arrowsProcedure(HWND arrows, UINT message, WPARAM wParam, LPARA
             // Repeats while the arrow is held and the pointer stays on it.
             if (state->repeatSteps != 0 && GetCapture() == arrows) {
                 if (stepsUnderPointer(arrows) == state->repeatSteps)
-                    runGuarded(owner, [state] { step(*state, state->repeatSteps); });
+                    runGuarded(arrows, [state] { step(*state, state->repeatSteps); });
                 SetTimer(arrows, repeatTimerId, window::spinRepeatIntervalMs, nullptr);
             } else {
                 stopRepeat(*state);
