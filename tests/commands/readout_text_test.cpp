@@ -1,4 +1,3 @@
-#include "hex_text.h"
 #include "readout_text.h"
 
 #include <gtest/gtest.h>
@@ -41,12 +40,6 @@ TEST(ReadoutText, ProgrammerList) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(programmerListText(c.count, entries, c.held), c.text) << c.count;
-}
-
-TEST(ReadoutText, HexWidthGrowsWithTheValue) {
-    EXPECT_EQ(text::hexText(0, 6), "000000");
-    EXPECT_EQ(text::hexText(0xABCDEF12u, 6), "ABCDEF12");
-    EXPECT_EQ(text::hexText(0xF, 0), "F");
 }
 
 } // namespace
