@@ -3,11 +3,12 @@
 #include "frame_extents_watch.h"
 #include "maintest.h"
 #include "start_show_state.h"
+#include "window_chrome.h"
 
 void showMainWindow(TForm1& window) {
     showAsStarted(window);
-    window.applyOuterSize();
+    giveOuterSize(window);
     // A window manager adds its frame only once the window is mapped; the watch belongs to the
     // window and goes away once it has called back.
-    new FrameExtentsWatch(window, [&window] { window.applyOuterSize(); });
+    new FrameExtentsWatch(window, [&window] { giveOuterSize(window); });
 }

@@ -24,10 +24,6 @@ TForm1::TForm1(zembra::Programmer& programmer, QWidget* parent)
     firstFocus->setFocus();
 }
 
-void TForm1::applyOuterSize() {
-    giveOuterSize(*this);
-}
-
 void TForm1::bindMembers() {
 #define ZEMBRA_BIND(member)                                                                        \
     member = namedControl<std::remove_pointer_t<decltype(member)>>(controls_, #member)

@@ -26,9 +26,6 @@ class TForm1 : public QWidget {
 public:
     explicit TForm1(zembra::Programmer& programmer, QWidget* parent = nullptr);
 
-    // Gives the window its outer size, once it is shown and its frame is known.
-    void applyOuterSize();
-
     // The area that holds the controls, scrolled when the window is smaller than they need.
     QWidget* clientArea() const { return client_; }
 
