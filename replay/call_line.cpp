@@ -8,8 +8,7 @@ std::string storedText(std::string_view name, const CallAnswer& answer) {
     if (name == "AGet")
         return tracer::valueText(answer.value);
     if (name == "AGetProgList")
-        return tracer::listText(answer.count, answer.entries) +
-               (answer.overrun > 0 ? tracer::overrunText(answer.overrun) : std::string());
+        return tracer::listText(answer.count, answer.entries, answer.overrun);
     return std::string();
 }
 

@@ -9,19 +9,16 @@ std::string valueText(std::optional<std::int32_t> value) {
 }
 
 std::string listText(std::optional<std::int32_t> count,
-                     const std::vector<std::optional<std::uint32_t>>& held) {
-    if (!count)
-        return " count none";
-    std::string text = " count " + std::to_string(*count);
+                     const std::vector<std::optional<std::uint32_t>>& held,
+                     int entriesPastCapacity) {
+    std::string text = " count " + (count ? std::to_string(*count) : std::string("none"));
     if (!held.empty())
         text += " entries";
     for (const auto& entry : held)
         text += ' ' + (entry ? text::hexText(*entry, 6) : std::string("none"));
+    if (entriesPastCapacity > 0)
+        text += " overrun " + std::to_string(entriesPastCapacity);
     return text;
-}
-
-std::string overrunText(int entriesPastCapacity) {
-    return " overrun " + std::to_string(entriesPastCapacity);
 }
 
 std::string forwardedEnding(std::int32_t result, const std::string& stored,

@@ -18,12 +18,11 @@ std::string valueText(std::optional<std::int32_t> value);
 
 // AGetProgList's STORED: " count 2 entries 001234 ABCDEF" with the entries held in uppercase
 // hexadecimal of at least 6 digits, each "none" when not stored; " count 0" when none is held;
-// " count none" when no count was stored.
+// " count none" when no count was stored. Followed by " overrun 3" when the target wrote
+// entries past the capacity.
 std::string listText(std::optional<std::int32_t> count,
-                     const std::vector<std::optional<std::uint32_t>>& held);
-
-// Follows listText when the target wrote entries past the capacity: " overrun 3".
-std::string overrunText(int entriesPastCapacity);
+                     const std::vector<std::optional<std::uint32_t>>& held,
+                     int entriesPastCapacity);
 
 // AGetProgList's STORED when the list was too large to receive and so was not examined.
 inline constexpr const char* uncheckedListText = " unchecked";

@@ -50,10 +50,8 @@ Forwarded forward(Call call, std::uint32_t* list, std::int32_t capacity, std::in
     if (!received.checked())
         return {result, uncheckedListText, microseconds};
     received.handOn();
-    std::string stored = listText(received.storedCount(), received.heldEntries());
-    if (const int overrun = received.overrun())
-        stored += overrunText(overrun);
-    return {result, stored, microseconds};
+    return {result, listText(received.storedCount(), received.heldEntries(), received.overrun()),
+            microseconds};
 }
 
 } // namespace

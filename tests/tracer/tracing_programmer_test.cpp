@@ -127,6 +127,7 @@ TEST(TracingProgrammer, TracesAnOverrunAndHandsOnOnlyTheCapacity) {
         std::int32_t capacity;
         std::int32_t written;
         const char* line;
+        bool storesCount = true;
     } cases[] = {
         {6, 6, "AGetProgList 6 -> 1 count 6 entries 000001 000002 000003 000004 000005 000006"},
         {6, 7,
@@ -137,6 +138,7 @@ TEST(TracingProgrammer, TracesAnOverrunAndHandsOnOnlyTheCapacity) {
          "AGetProgList 6 -> 1 count 70 entries 000001 000002 000003 000004 000005 000006 "
          "overrun 64"},
         {0, 1, "AGetProgList 0 -> 1 count 1 overrun 1"},
+        {6, 7, "AGetProgList 6 -> 1 count none overrun 1", false},
     };
     constexpr std::uint32_t untouched = 0xEEEEEEEEu;
     for (const auto& c : cases) {
@@ -144,7 +146,8 @@ TEST(TracingProgrammer, TracesAnOverrunAndHandsOnOnlyTheCapacity) {
         TraceOnDisk trace("overrun");
         StoringTarget target;
         target.storeList = [&](std::uint32_t* list, std::int32_t, std::int32_t* count) {
-            *count = c.written;
+            if (c.storesCount)
+                *count = c.written;
             for (std::int32_t i = 0; i < c.written; ++i)
                 list[i] = std::uint32_t(i + 1);
         };
