@@ -4,6 +4,9 @@
 #include "program_title.h"
 #include "wide_text.h"
 
+namespace {
+
+// The program's title, as its error boxes show it: taken from the executable's file name.
 const std::wstring& programTitle() {
     static const std::wstring title = [] {
         std::wstring path(MAX_PATH, L'\0');
@@ -19,6 +22,8 @@ const std::wstring& programTitle() {
     }();
     return title;
 }
+
+} // namespace
 
 void showStopBox(HWND owner, const std::string& text) {
     MessageBoxW(owner, toWide(text).c_str(), programTitle().c_str(), MB_ICONSTOP | MB_OK);

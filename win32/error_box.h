@@ -5,9 +5,6 @@
 #include <functional>
 #include <string>
 
-// The program's title, as its error boxes show it: taken from the executable's file name.
-const std::wstring& programTitle();
-
 // The stop box: the text with a stop icon and an OK button, titled with the program's title.
 void showStopBox(HWND owner, const std::string& text);
 

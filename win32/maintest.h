@@ -31,8 +31,6 @@ public:
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
-    HWND handle() const { return window_; }
-
     // Shows the window as the program was started: normal, maximised or minimised.
     void show(int showCommand);
 
