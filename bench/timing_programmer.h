@@ -15,11 +15,10 @@ public:
     std::int64_t calls = 0;
     std::int64_t setPinsCalls = 0;
 
-    std::int32_t QSetPins(std::int32_t) override {
+    std::int32_t QSetPins(std::int32_t pins) override {
         lastSetPins = Clock::now();
         ++setPinsCalls;
-        ++calls;
-        return 0;
+        return NullProgrammer::QSetPins(pins);
     }
 
 protected:
