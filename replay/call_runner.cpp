@@ -5,9 +5,9 @@
 #include "fresh_marker.h"
 #include "guarded_list.h"
 #include "list_overrun.h"
+#include "timed_call.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
@@ -17,12 +17,7 @@ namespace zembra::replay {
 
 namespace {
 
-template <typename Call> std::pair<std::int32_t, std::int64_t> timed(Call call) {
-    const auto start = std::chrono::steady_clock::now();
-    const std::int32_t result = call();
-    const auto duration = std::chrono::steady_clock::now() - start;
-    return {result, std::chrono::duration_cast<std::chrono::microseconds>(duration).count()};
-}
+using tracer::timed;
 
 // An entry point that takes integers only and stores nothing.
 template <typename... Integers, std::size_t... Index>

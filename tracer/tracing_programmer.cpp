@@ -3,11 +3,10 @@
 #include "call_text.h"
 #include "call_trace.h"
 #include "received_storage.h"
+#include "timed_call.h"
 
-#include <chrono>
 #include <string>
 #include <type_traits>
-#include <utility>
 
 namespace zembra::tracer {
 
@@ -18,14 +17,6 @@ struct Forwarded {
     std::string stored; // what the call stored, as the trace shows it
     std::int64_t microseconds;
 };
-
-// The call's result and how long it took.
-template <typename Call> std::pair<std::int32_t, std::int64_t> timed(Call call) {
-    const auto start = std::chrono::steady_clock::now();
-    const std::int32_t result = call();
-    const auto duration = std::chrono::steady_clock::now() - start;
-    return {result, std::chrono::duration_cast<std::chrono::microseconds>(duration).count()};
-}
 
 // The entry points that take integers only store nothing.
 template <typename Call, typename... Integers> Forwarded forward(Call call, Integers... integers) {
