@@ -5,15 +5,14 @@
 //
 // Commands, one per line on standard input (or one per argument); each answer ends with "end":
 //
-//   window [CAPTION]  the top-level window of that caption ("ZEMBRA dll example" unless given):
-//                     its handle, process, outer place and client area on the screen
+//   window            the top-level window captioned "ZEMBRA dll example": its handle,
+//                     process, outer place and client area on the screen
 //   controls          every control inside it, in client coordinates of that window
 //   fonts             every control's font, as the program itself has it: the face it maps to
 //                     and its cell height (read by the hook control_font_hook.dll beside the
 //                     reader; face "" and height 0 for a control without a font of its own)
 //   focus             the control that has the keyboard focus in that window's thread
 //   boxes             every message box shown, with its children in screen coordinates
-//   press HWND        a click on that button, as BM_CLICK
 //   clipboard TEXT    TEXT (everything after the one blank) put on the clipboard, for pasting
 //   close             WM_CLOSE posted to the window
 //   memory PID        that process's working set and its peak, in bytes
@@ -37,7 +36,7 @@
 
 namespace {
 
-const char* const defaultCaption = "ZEMBRA dll example";
+const char* const caption = "ZEMBRA dll example";
 const UINT replyTimeoutMs = 2000;
 
 std::string quoted(const std::string& text) {
@@ -144,8 +143,8 @@ BOOL CALLBACK printControl(HWND control, LPARAM context) {
     return TRUE;
 }
 
-HWND mainWindow(const std::string& caption) {
-    return FindWindowA(nullptr, caption.c_str());
+HWND mainWindow() {
+    return FindWindowA(nullptr, caption);
 }
 
 void printWindow(HWND window) {
@@ -306,10 +305,6 @@ void printFonts(HWND window) {
         FreeLibrary(hook);
 }
 
-HWND windowFromHandle(const std::string& text) {
-    return reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::strtoul(text.c_str(), nullptr, 0)));
-}
-
 // Runs one command line; false once asked to quit.
 bool run(const std::string& line) {
     std::istringstream words(line);
@@ -320,27 +315,24 @@ bool run(const std::string& line) {
     if (command == "quit")
         return false;
     if (command == "window") {
-        printWindow(mainWindow(argument.empty() ? defaultCaption : argument));
+        printWindow(mainWindow());
     } else if (command == "controls") {
-        const HWND window = mainWindow(defaultCaption);
+        const HWND window = mainWindow();
         Listing listing = {window, "control"};
         if (window)
             EnumChildWindows(window, printControl, reinterpret_cast<LPARAM>(&listing));
     } else if (command == "fonts") {
-        printFonts(mainWindow(defaultCaption));
+        printFonts(mainWindow());
     } else if (command == "focus") {
-        printFocus(mainWindow(defaultCaption));
+        printFocus(mainWindow());
     } else if (command == "boxes") {
         EnumWindows(printBox, 0);
-    } else if (command == "press") {
-        std::cout << (PostMessageA(windowFromHandle(argument), BM_CLICK, 0, 0) ? "pressed\n"
-                                                                               : "none\n");
     } else if (command == "clipboard") {
         const std::string text =
             line.size() > command.size() ? line.substr(command.size() + 1) : "";
         std::cout << (putOnClipboard(text) ? "put\n" : "none\n");
     } else if (command == "close") {
-        const HWND window = mainWindow(defaultCaption);
+        const HWND window = mainWindow();
         std::cout << (window && PostMessageA(window, WM_CLOSE, 0, 0) ? "closed\n" : "none\n");
     } else if (command == "memory") {
         printMemory(static_cast<DWORD>(std::strtoul(argument.c_str(), nullptr, 0)));

@@ -224,8 +224,8 @@ class ControlReader:
             if line != "none":
                 records.append(parse_record(line))
 
-    def window(self, caption=None):
-        found = self.ask("window" + (f" {caption}" if caption else ""))
+    def window(self):
+        found = self.ask("window")
         return found[0] if found else None
 
     def controls(self):
