@@ -31,8 +31,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
 from desktop_session import TracedProgram, run_tests  # noqa: E402
 from readout_cases import PROGRAMMER_LIST_CASES, RETURNED_VALUE_CASES  # noqa: E402
-from wine_desk import (WAIT_SECONDS, WINE_CRASH, WineCrashed, WineDesk, fail,  # noqa: E402
-                       wait_until, windows_path)
+from wine_desk import (DPI, WAIT_SECONDS, WINE_CRASH, WineCrashed, WineDesk,  # noqa: E402
+                       fail, wait_until, windows_path)
 
 CAPTION = "ZEMBRA dll example"
 
@@ -552,7 +552,7 @@ class ScalingTest(ProgramTestCase):
     WS_VSCROLL = 0x00200000
 
     def tearDown(self):
-        DESK.set_dpi(120)
+        DESK.set_dpi(DPI)
 
     def test_places_scaled_by_one_factor(self):
         # A combo box's closed field too, whose height follows its font unless set.
@@ -585,10 +585,12 @@ class ScalingTest(ProgramTestCase):
                 width = arrows["left"] + arrows["width"] - readout["left"]
             return (left, top, width, readout["height"])
 
-        # The factor, from the widest control: a whole number of pixels against the design's 16.
+        # The factor, from the widest control: a whole number of pixels against the design's.
+        design_zero_height = TABLE.window["designZeroHeight"]
         widest = max(TABLE.controls, key=lambda control: control["place"]["width"])
-        zero_height = round(16 * relative(widest["name"])[2] / widest["place"]["width"])
-        factor = zero_height / 16
+        zero_height = round(design_zero_height * relative(widest["name"])[2] /
+                            widest["place"]["width"])
+        factor = zero_height / design_zero_height
         if shrinks:
             self.assertLess(factor, 1)
         else:
