@@ -257,9 +257,10 @@ class ProgramTestCase(unittest.TestCase):
         return running
 
     @contextlib.contextmanager
-    def started(self, settings=None):
+    def started(self, settings=None, launcher=()):
         """The same for one case of a table: stopped at the end of the case, failed or not."""
-        running = RunningProgram(install("beside-simulator", OPTIONS.simulator), settings)
+        running = RunningProgram(install("beside-simulator", OPTIONS.simulator), settings,
+                                 launcher=launcher)
         try:
             running.wait_for_window()
             yield running
@@ -616,31 +617,24 @@ class ShowStateTest(ProgramTestCase):
 
     def test_started_maximised_or_minimised(self):
         for option, state in (("/max", self.WS_MAXIMIZE), ("/min", self.WS_MINIMIZE)):
-            with self.subTest(option=option):
-                running = RunningProgram(install("beside-simulator", OPTIONS.simulator),
-                                         launcher=["start", "/wait", option, "/unix"])
-                try:
-                    running.wait_for_window()
-                    style = int(running.window["style"], 16)
-                    self.assertEqual(style & (self.WS_MINIMIZE | self.WS_MAXIMIZE), state,
-                                     f"the window's style {style:#x}")
-                    if state == self.WS_MAXIMIZE:
-                        # Every control stays at its place on the larger client area.
-                        controls = running.controls()
-                        moved = {name: (c["left"], c["top"]) for name, c in controls.items()
-                                 if name in TABLE.by_name and
-                                 (c["left"], c["top"]) != TABLE.place(name)[:2]}
-                        self.assertEqual(moved, {}, "controls moved on the maximised window")
-                finally:
-                    running.stop()
+            with self.subTest(option=option), \
+                    self.started(launcher=["start", "/wait", option, "/unix"]) as running:
+                style = int(running.window["style"], 16)
+                self.assertEqual(style & (self.WS_MINIMIZE | self.WS_MAXIMIZE), state,
+                                 f"the window's style {style:#x}")
+                if state == self.WS_MAXIMIZE:
+                    # Every control stays at its place on the larger client area.
+                    controls = running.controls()
+                    moved = {name: (c["left"], c["top"]) for name, c in controls.items()
+                             if name in TABLE.by_name and
+                             (c["left"], c["top"]) != TABLE.place(name)[:2]}
+                    self.assertEqual(moved, {}, "controls moved on the maximised window")
 
 
 class CloseTest(ProgramTestCase):
     @rerun_if_wine_crashed
     def close_after(self, clicks):
-        running = RunningProgram(install("beside-simulator", OPTIONS.simulator))
-        self.addCleanup(running.stop)
-        running.wait_for_window()
+        running = self.start()
         for button in clicks:
             running.click(button)
         calls = [TABLE.first_call(button) for button in clicks]
