@@ -2,13 +2,11 @@
 
 #include "call_text.h"
 #include "entry_point_signatures.h"
-#include "fresh_marker.h"
 #include "guarded_list.h"
 #include "list_overrun.h"
+#include "received_storage.h"
 #include "timed_call.h"
 
-#include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -44,23 +42,20 @@ CallOutcome run(Programmer& programmer, const char* name,
     return runIntegers(programmer, name, method, arguments, std::index_sequence_for<Integers...>());
 }
 
-std::int32_t asInt32(std::uint32_t bits) {
-    std::int32_t value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
+// AGet and AGetProgList store into the tracer's receiving storage, so that the replay tells what
+// was stored exactly as the tracer does. Nothing is handed on: the replay's own storage is there
+// only so that the library is given somewhere to store, not null.
 CallOutcome run(Programmer& programmer, const char* name,
                 std::int32_t (Programmer::*method)(std::int32_t*),
                 const std::vector<std::int32_t>&) {
-    const std::int32_t marker = asInt32(freshMarker());
-    std::int32_t value = marker;
+    std::int32_t value = 0;
+    tracer::ReceivedValue received(&value);
     CallOutcome outcome;
     outcome.call = callText(name, &value);
-    const auto [result, microseconds] = timed([&] { return (programmer.*method)(&value); });
+    const auto [result, microseconds] =
+        timed([&] { return (programmer.*method)(received.forTarget()); });
     outcome.answer.result = result;
-    if (value != marker)
-        outcome.answer.value = value;
+    outcome.answer.value = received.stored();
     outcome.microseconds = microseconds;
     return outcome;
 }
@@ -71,17 +66,16 @@ CallOutcome run(Programmer& programmer, const char* name,
     if (arguments.size() != 1 || arguments.front() < 0 || arguments.front() > largestCapacity)
         throw std::logic_error(std::string(name) + ": a capacity the reading refuses");
     const std::int32_t capacity = arguments.front();
-    GuardedList list(capacity);
-    const std::uint32_t marker = freshMarker();
-    std::fill(list.entries(), list.entries() + capacity, marker);
-    const std::int32_t countMarker = asInt32(freshMarker());
-    std::int32_t count = countMarker;
+    std::vector<std::uint32_t> list(std::size_t(capacity) + 1); // never empty, so never null
+    std::int32_t count = 0;
+    tracer::ReceivedList received(list.data(), capacity, &count);
 
     CallOutcome outcome;
-    outcome.call = callText(name, list.entries(), capacity, &count);
-    const auto [result, microseconds] =
-        timed([&] { return (programmer.*method)(list.entries(), capacity, &count); });
-    if (const int past = list.overrun()) {
+    outcome.call = callText(name, list.data(), capacity, &count);
+    const auto [result, microseconds] = timed([&] {
+        return (programmer.*method)(received.listForTarget(), capacity, received.countForTarget());
+    });
+    if (const int past = received.overrun()) {
         const std::string distance = past == GuardedList::guardEntries
                                          ? "at least " + std::to_string(past)
                                          : std::to_string(past);
@@ -89,14 +83,8 @@ CallOutcome run(Programmer& programmer, const char* name,
                           " entries past the capacity of " + std::to_string(capacity));
     }
     outcome.answer.result = result;
-    if (count != countMarker) {
-        outcome.answer.count = count;
-        const std::int32_t held = std::clamp(count, 0, capacity);
-        for (std::int32_t i = 0; i < held; ++i) {
-            const std::uint32_t entry = list.entries()[i];
-            outcome.answer.entries.push_back(entry == marker ? std::nullopt : std::optional(entry));
-        }
-    }
+    outcome.answer.count = received.storedCount();
+    outcome.answer.entries = received.heldEntries();
     outcome.microseconds = microseconds;
     return outcome;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "received_storage.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -11,7 +13,8 @@ namespace zembra::replay {
 std::optional<int> integerArgumentCount(std::string_view name);
 
 // AGetProgList's capacity is the one argument that sizes storage of the replay's own: it is
-// held to 0 to this many entries.
-inline constexpr std::int32_t largestCapacity = 65536;
+// held to 0 to as many entries as the tracer receives in its own storage (it records a larger
+// list as unchecked).
+inline constexpr std::int32_t largestCapacity = tracer::receivedListLimit;
 
 } // namespace zembra::replay
