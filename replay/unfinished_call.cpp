@@ -6,7 +6,8 @@ namespace zembra::replay {
 
 namespace {
 
-// Built before main, so that it is still there when exit handlers run.
+// Never destroyed, so that it is still there when the exit handler runs: made after the handler
+// was registered, a static object would be gone by then.
 std::string& description() {
     static std::string* const text = new std::string;
     return *text;
