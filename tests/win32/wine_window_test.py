@@ -282,6 +282,22 @@ def check_window_font(case, running, cell_height):
                              (TABLE.window["fontFamily"], cell_height))
 
 
+def box_texts(box):
+    """The texts a message box shows."""
+    return [child["text"] for child in box["children"]
+            if child["class"] == "Static" and child["text"]]
+
+
+def box_buttons(box):
+    return [child for child in box["children"] if child["class"] == "Button"]
+
+
+def click_box_button(button):
+    """A click in the middle of a message box's button, as a person dismisses the box."""
+    DESK.xdotool("mousemove", str(button["left"] + button["width"] // 2),
+                 str(button["top"] + button["height"] // 2), "click", "1")
+
+
 def click_each_button(running):
     """Clicks every button in table order, each making its one call."""
     expected = []
@@ -672,19 +688,15 @@ class RefusalTest(ProgramTestCase):
         box = wait_until(box_shown, "the stop box")
         self.assertIsNone(DESK.reader.window(), "the main window exists beside the stop box")
         self.assertEqual(box["title"], program_title(program), "the box's title")
-        texts = [child["text"] for child in box["children"]
-                 if child["class"] == "Static" and child["text"]]
+        texts = box_texts(box)
         self.assertEqual(len(texts), 1, f"one text in the box: {texts}")
-        buttons = [child for child in box["children"] if child["class"] == "Button"]
+        buttons = box_buttons(box)
         self.assertEqual([button["text"] for button in buttons], ["OK"], "the box's buttons")
 
         self.assertEqual(DESK.windows_named(CAPTION, visible=False), [],
                          "X windows of the main window's caption")
 
-        # Dismissed as a person does: a click on OK.
-        ok = buttons[0]
-        DESK.xdotool("mousemove", str(ok["left"] + ok["width"] // 2),
-                     str(ok["top"] + ok["height"] // 2), "click", "1")
+        click_box_button(buttons[0])
         status = running.wait_for_exit()
         self.assertEqual(status, 1, "exit status")
         self.assertEqual(running.trace(), [], "calls were made")
@@ -731,15 +743,13 @@ class ErrorBoxTest(ProgramTestCase):
                 box = wait_until(lambda: (DESK.reader.boxes() or [None])[0],
                                  f"the stop box after a click on {button}")
                 self.assertEqual(box["title"], program_title(program), "the box's title")
-                texts = [child["text"] for child in box["children"]
-                         if child["class"] == "Static" and child["text"]]
+                texts = box_texts(box)
                 self.assertEqual(len(texts), 1, f"one text in the box: {texts}")
                 self.assertIn(entry_point, texts[0])
                 self.assertTrue(texts[0].endswith("."), f"the period ends {texts[0]!r}")
                 self.assertIsNotNone(DESK.reader.window(), "the window beside the box")
-                [ok] = [child for child in box["children"] if child["class"] == "Button"]
-                DESK.xdotool("mousemove", str(ok["left"] + ok["width"] // 2),
-                             str(ok["top"] + ok["height"] // 2), "click", "1")
+                [ok] = box_buttons(box)
+                click_box_button(ok)
                 wait_until(lambda: not DESK.reader.boxes(), "the box dismissed")
         # This library's AGet stores 42.
         running.click("Button5")
