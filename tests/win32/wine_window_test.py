@@ -142,12 +142,16 @@ class RunningProgram(TracedProgram):
         self.window = None
         self.names = {}  # window handle -> control name
 
-    def wait_for_window(self):
+    def shown_window(self):
+        """The window's readout, once it is shown."""
         def shown():
             self.check_alive()
             window = DESK.reader.window()
             return window if window and window["visible"] else None
-        self.window = wait_until(shown, f'the window "{CAPTION}" shown')
+        return wait_until(shown, f'the window "{CAPTION}" shown')
+
+    def wait_for_window(self):
+        self.window = self.shown_window()
         self.names = self.name_controls(DESK.reader.controls())
 
     @staticmethod
@@ -798,12 +802,7 @@ class HarnessTest(unittest.TestCase):
     def test_reads_and_closes_a_bare_window(self):
         running = RunningProgram(OPTIONS.bare_window)
         self.addCleanup(running.stop)
-
-        def shown():
-            running.check_alive()
-            window = DESK.reader.window()
-            return window if window and window["visible"] else None
-        window = wait_until(shown, "the bare window")
+        window = running.shown_window()
         self.assertEqual((window["left"], window["top"], window["width"], window["height"]),
                          (294, 332, 605, 458))
         [label] = DESK.reader.controls()
