@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,26 +38,6 @@ const std::vector<std::string> handSession = {
     "QPoweroffVdd",
     "QCloseZembra",
 };
-
-// The lines of a text, without CR.
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// The lines of a trace with each line's time ("12us") made "Tus".
-std::vector<std::string> untimedLines(const std::string& text) {
-    std::vector<std::string> lines = linesOf(text);
-    for (std::string& line : lines)
-        line = untimedLine(line);
-    return lines;
-}
 
 std::string textOf(const std::vector<std::string>& lines) {
     std::string text;

@@ -19,23 +19,6 @@ namespace {
 using namespace zembra::replay;
 using zembra::testing::RecordingProgrammer;
 
-// The lines of text, each with its time ("12us") replaced by "Tus".
-std::vector<std::string> untimedLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(untimedLine(line));
-    return lines;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 struct Replay {
     int status;
     std::vector<std::string> out;
