@@ -74,8 +74,8 @@ TEST(TracingProgrammer, WritesTheCallBeforeForwardingIt) {
                                         "QCloseZembra -> 1"}));
 }
 
-// Values the target stores reach the program exactly, 0x80000000 among them, which an earlier
-// fixed marker took for "not stored".
+// Values the target stores reach the program exactly, 0x80000000 among them, which a fixed
+// marker of that value would take for "not stored".
 TEST(TracingProgrammer, HandsOnWhateverTheTargetStores) {
     const std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
     const struct {
