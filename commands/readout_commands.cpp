@@ -19,9 +19,7 @@ std::string readProgrammerList(Programmer& programmer) {
     std::int32_t count = 0;
     programmer.AGetProgList(list.entries(), list.capacity(), &count);
     if (const int past = list.overrun())
-        throw LibraryFault("AGetProgList: wrote " + std::to_string(past) +
-                           (past == 1 ? " entry" : " entries") + " past the capacity of " +
-                           std::to_string(list.capacity()));
+        throw LibraryFault(overrunMessage("AGetProgList", past, list.capacity()));
     return programmerListText(count, list.entries(), programmerListCapacity);
 }
 

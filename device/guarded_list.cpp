@@ -81,4 +81,10 @@ int GuardedList::overrun() const {
     return 0;
 }
 
+std::string overrunMessage(const std::string& entryPoint, int entriesPast, int capacity) {
+    return entryPoint + ": wrote " + std::to_string(entriesPast) +
+           (entriesPast == 1 ? " entry" : " entries") + " past the capacity of " +
+           std::to_string(capacity);
+}
+
 } // namespace zembra

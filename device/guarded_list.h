@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace zembra {
 
@@ -37,5 +38,9 @@ private:
     std::size_t mappingSize_ = 0;
     std::uint32_t* entries_ = nullptr;
 };
+
+// What is said of a library that wrote the given number of entries past a list's capacity, e.g.
+// "AGetProgList: wrote 7 entries past the capacity of 6".
+std::string overrunMessage(const std::string& entryPoint, int entriesPast, int capacity);
 
 } // namespace zembra

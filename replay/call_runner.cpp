@@ -75,13 +75,8 @@ CallOutcome run(Programmer& programmer, const char* name,
     const auto [result, microseconds] = timed([&] {
         return (programmer.*method)(received.listForTarget(), capacity, received.countForTarget());
     });
-    if (const int past = received.overrun()) {
-        const std::string distance = past == GuardedList::guardEntries
-                                         ? "at least " + std::to_string(past)
-                                         : std::to_string(past);
-        throw ListOverrun(std::string(name) + ": wrote " + distance +
-                          " entries past the capacity of " + std::to_string(capacity));
-    }
+    if (const int past = received.overrun())
+        throw ListOverrun(overrunMessage(name, past, capacity));
     outcome.answer.result = result;
     outcome.answer.count = received.storedCount();
     outcome.answer.entries = received.heldEntries();

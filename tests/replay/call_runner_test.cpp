@@ -115,7 +115,7 @@ TEST(CallRunner, RefusesAListWrittenPastItsCapacity) {
         std::string message; // empty: no overrun
     } cases[] = {
         {6, ""},
-        {7, "AGetProgList: wrote 1 entries past the capacity of 6"},
+        {7, "AGetProgList: wrote 1 entry past the capacity of 6"},
         {6 + 64, "AGetProgList: wrote 64 entries past the capacity of 6"},
     };
     for (const auto& c : cases) {

@@ -173,7 +173,7 @@ TEST(ReplayProgram, ACallThatMisbehavesIsReportedWithItsLine) {
          ":2: QShiftByte: integer division by zero (in the call QShiftByte 7 1)"},
         {"QSetPins 85", 3, ":2: QSetPins: illegal instruction at address 0x"},
         {"AGetProgList 6", 3,
-         ":2: AGetProgList: wrote 1 entries past the capacity of 6 (in the call AGetProgList 6)"},
+         ":2: AGetProgList: wrote 1 entry past the capacity of 6 (in the call AGetProgList 6)"},
         {"QCheckGoButton", 7, ":2: QCheckGoButton: the library ended the process during the call"},
     };
     for (const auto& c : cases) {
