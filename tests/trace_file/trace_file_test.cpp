@@ -1,18 +1,15 @@
 #include "trace_file.h"
+#include "trace_on_disk.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <process.h>
-#define getpid _getpid
-#else
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -22,57 +19,24 @@
 namespace zembra::trace_file {
 namespace {
 
-std::string contents(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Unique to the process, as other builds may run the same test at the same time.
-std::string temporaryPath(const std::string& name) {
-    const std::string path =
-        testing::TempDir() + "trace_file_test_" + std::to_string(getpid()) + "_" + name;
-    std::remove(path.c_str());
-    return path;
-}
-
-// Where the reports go, read back as text.
-class ProblemsFile {
-public:
-    ProblemsFile() : path_(temporaryPath("problems")) {
-        descriptor_ = openForAppending(path_).descriptor;
-    }
-    ~ProblemsFile() {
-        closeDescriptor(descriptor_);
-        std::remove(path_.c_str());
-    }
-    Descriptor descriptor() const { return descriptor_; }
-    std::string text() const { return contents(path_); }
-
-private:
-    std::string path_;
-    Descriptor descriptor_;
-};
-
 TEST(TraceFile, AppendsEachPieceAtOnce) {
-    const std::string path = temporaryPath("appends");
+    const FileOnDisk file("appends");
+    const std::string& path = file.path();
     std::ofstream(path, std::ios::binary) << "earlier\n";
-    ProblemsFile problems;
+    ReportsOnDisk problems("problems");
     TraceFile trace(path.c_str(), "zembra test", "untraced", problems.descriptor());
     ASSERT_TRUE(trace.isTracing());
 
     trace.write("QSetPins 85");
-    EXPECT_EQ(contents(path), "earlier\nQSetPins 85") << "half a line is on disk already";
+    EXPECT_EQ(file.text(), "earlier\nQSetPins 85") << "half a line is on disk already";
     trace.writeLine(" -> 1 4us");
     trace.writeLine("QGetPins");
-    EXPECT_EQ(contents(path), "earlier\nQSetPins 85 -> 1 4us\nQGetPins\n");
+    EXPECT_EQ(file.text(), "earlier\nQSetPins 85 -> 1 4us\nQGetPins\n");
     EXPECT_EQ(problems.text(), "");
-    std::remove(path.c_str());
 }
 
 TEST(TraceFile, TracesNothingWithoutAPath) {
-    ProblemsFile problems;
+    ReportsOnDisk problems("problems");
     for (const char* path : {static_cast<const char*>(nullptr), ""}) {
         TraceFile trace(path, "zembra test", "untraced", problems.descriptor());
         EXPECT_FALSE(trace.isTracing());
@@ -99,7 +63,7 @@ void PrintTo(const Failure& failure, std::ostream* out) {
 int fifoReader = -1;
 
 std::string fifo(const char* name) {
-    const std::string path = temporaryPath(name);
+    const std::string path = freshTemporaryPath(name);
     EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
     return path;
 }
@@ -110,10 +74,10 @@ const std::string missingFolder = "no_such_folder";
 const Failure failures[] = {
 #ifdef _WIN32
     // The system's wording of the reason varies between versions.
-    {"MissingFolder", [] { return temporaryPath(missingFolder) + "\\trace"; },
+    {"MissingFolder", [] { return freshTemporaryPath(missingFolder) + "\\trace"; },
      "zembra test: cannot open the trace file PATH: *; untraced\n"},
 #else
-    {"MissingFolder", [] { return temporaryPath(missingFolder) + "/trace"; },
+    {"MissingFolder", [] { return freshTemporaryPath(missingFolder) + "/trace"; },
      "zembra test: cannot open the trace file PATH: No such file or directory; untraced\n"},
     {"FullDevice", [] { return std::string("/dev/full"); },
      "zembra test: cannot write the trace to PATH: No space left on device; tracing stops\n"},
@@ -140,7 +104,7 @@ TEST_P(TraceFileFailure, IsReportedOnceAndEndsTheTrace) {
 #endif
     const Failure& failure = GetParam();
     const std::string path = failure.path();
-    ProblemsFile problems;
+    ReportsOnDisk problems("problems");
     {
         TraceFile trace(path.c_str(), "zembra test", "untraced", problems.descriptor());
         failure.afterOpen();
