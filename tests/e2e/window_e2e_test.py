@@ -501,9 +501,6 @@ class KeyboardTest(ProgramTestCase):
 class LabelsTest(ProgramTestCase):
     """The readouts as an assistive technology reads them: each label's accessible name."""
 
-    def find_label(self, running, description):
-        return running.accessible(description)
-
     def expect_name(self, accessible, expected, what):
         last = []
 
@@ -520,7 +517,7 @@ class LabelsTest(ProgramTestCase):
         for settings, clicks, text in RETURNED_VALUE_CASES:
             with self.subTest(settings=settings, clicks=clicks):
                 running = self.start(settings)
-                label = self.find_label(running, "Label1")
+                label = running.accessible("Label1")
                 self.expect_name(label, "Returned value:", "Label1 at the start")
                 for button in clicks:
                     running.click(button)
@@ -533,7 +530,7 @@ class LabelsTest(ProgramTestCase):
         for serials, text in PROGRAMMER_LIST_CASES:
             with self.subTest(serials=serials):
                 running = self.start({"ZEMBRA_SIM_PROGRAMMERS": serials})
-                label = self.find_label(running, "Label3")
+                label = running.accessible("Label3")
                 self.expect_name(label, "", "Label3 at the start")
                 running.click("Button13")
                 self.expect_name(label, text, f"Label3 with the programmers {serials!r}")
