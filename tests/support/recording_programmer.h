@@ -3,7 +3,6 @@
 #include "null_programmer.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace zembra::testing {
