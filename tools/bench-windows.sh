@@ -1,6 +1,6 @@
 # ./dev bench-windows [--runs N] (also the second half of ./dev bench): the Windows program's
 # start-up, memory, size and clicks under Wine, each against a bare Win32 window built the same
-# way. Sourced by ./dev, which provides $root, ensure_packages and build.
+# way. Sourced by ./dev, which provides $root, the package lists, ensure_packages and build.
 #
 # Builds a Release build for 32-bit Windows into build-release-windows/ (or
 # $ZEMBRA_BENCH_WINDOWS_BUILD) and prints one markdown table, also written to bench.md there.
@@ -19,11 +19,9 @@
 #                 trace, 200 clicks a run over 3 runs; against bare_window.exe --button, one
 #                 button that calls QSetPins of the same zembra.dll
 
-# shellcheck shell=bash disable=SC2154 # root comes from ./dev
+# shellcheck shell=bash disable=SC2154 # root and the package lists come from ./dev
 
-bench_windows_packages=(wine wine32:i386 g++-mingw-w64-i686 binutils-mingw-w64-i686 xvfb xdotool
-                        fonts-wine util-linux python3-xlib)
-ensure_packages "${bench_windows_packages[@]}"
+ensure_packages "${windows_build_packages[@]}" "${wine_packages[@]}" python3-xlib
 
 bench_windows_runs=15
 while [ $# -gt 0 ]; do

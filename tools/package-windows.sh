@@ -1,6 +1,6 @@
 # ./dev package-windows: the Windows program as a zip to hand to a user,
-# build/windows/zembra_dll_example-windows.zip. Sourced by ./dev, which provides $root,
-# ensure_packages and build.
+# build/windows/zembra_dll_example-windows.zip. Sourced by ./dev, which provides $root, the
+# package lists, ensure_packages and build.
 #
 # The zip holds the program and zembra_replay.exe, the simulator's and the tracer's zembra.dll
 # each in a folder of its own (simulator\, trace\), so that neither is taken for the vendor's
@@ -8,8 +8,7 @@
 # debugging symbols.
 
 windows_folder=${ZEMBRA_WINDOWS_BUILD:-build/windows}
-package_packages=(g++-mingw-w64-i686 binutils-mingw-w64-i686 zip)
-ensure_packages "${package_packages[@]}"
+ensure_packages "${windows_build_packages[@]}" zip unzip
 
 BUILD_TARGETS="zembra_dll_example zembra_replay zembra zembra_tracer" build "$windows_folder" \
     -DZEMBRA_BUILD_APP=OFF -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake"

@@ -1,5 +1,5 @@
 # ./dev screenshot-windows: the picture of the Windows window in docs/window-windows.png. Sourced
-# by ./dev, which provides $root, ensure_packages and build.
+# by ./dev, which provides $root, the package lists, ensure_packages and build.
 #
 # Builds the Windows program (into build/windows/, or $ZEMBRA_WINDOWS_BUILD) and starts it under
 # Wine on the simulated library, in an X server of its own at 120 dpi, where the window has its
@@ -7,11 +7,9 @@
 # Clicks QOpenZembra, QCheckSupplyVoltage, AGet and AGetProgList so that both readouts hold values,
 # and saves the window, with the frame Wine draws for it, as it is on the screen.
 
-# shellcheck shell=bash disable=SC2154 # root comes from ./dev
+# shellcheck shell=bash disable=SC2154 # root and the package lists come from ./dev
 
-screenshot_packages=(wine wine32:i386 g++-mingw-w64-i686 binutils-mingw-w64-i686 xvfb xdotool
-                     fonts-wine util-linux python3-pil)
-ensure_packages "${screenshot_packages[@]}"
+ensure_packages "${windows_build_packages[@]}" "${wine_packages[@]}" python3-pil
 
 screenshot_folder=${ZEMBRA_WINDOWS_BUILD:-build/windows}
 BUILD_TARGETS="zembra_dll_example zembra control_reader" build "$screenshot_folder" \

@@ -1,6 +1,7 @@
 # ./dev test-windows [CTest options]: the library layers and their tests built as 32-bit Windows
 # programs into build/windows/ and run under Wine through CTest. Sourced by ./dev, which provides
-# $root, ensure_packages and build; further arguments go to CTest (e.g. -R LibrarySearch).
+# $root, the package lists, ensure_packages and build; further arguments go to CTest (e.g.
+# -R LibrarySearch).
 #
 # Wine runs in a prefix of its own, build/wine-prefix/, without a display: a console program
 # needs none, and a message box then returns at once instead of waiting for a click. Its server
@@ -11,20 +12,8 @@
 
 # Both can be moved, so that several builds can run side by side.
 windows_folder=${ZEMBRA_WINDOWS_BUILD:-build/windows}
-windows_packages=(wine wine32:i386 g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest xvfb xdotool
-                  fonts-wine util-linux zip unzip)
-
-# Wine's 32-bit half comes from Debian's i386 architecture.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "Wine needs Debian's i386 architecture. Add it with:" >&2
-        echo "  sudo dpkg --add-architecture i386" >&2
-        exit 1
-    fi
-    echo "Adding the i386 architecture"
-    dpkg --add-architecture i386
-fi
-ensure_packages "${windows_packages[@]}"
+# zip and unzip for the package, which a test unpacks.
+ensure_packages "${windows_build_packages[@]}" "${wine_packages[@]}" zip unzip
 
 build "$windows_folder" -DZEMBRA_BUILD_APP=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake"
