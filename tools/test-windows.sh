@@ -1,14 +1,15 @@
-# ./dev test-windows [CTest options]: the library layers and their tests built as 32-bit Windows
-# programs into build/windows/ and run under Wine through CTest. Sourced by ./dev, which provides
-# $root, the package lists, ensure_packages and build; further arguments go to CTest (e.g.
-# -R LibrarySearch).
+# ./dev test-windows [CTest options]: the Windows program, the library layers and their tests
+# built as 32-bit Windows programs into build/windows/ (or $ZEMBRA_WINDOWS_BUILD), with the zip
+# made for users, and run under Wine through CTest. Sourced by ./dev, which provides $root, the
+# package lists, ensure_packages and build; further arguments go to CTest (e.g. -R LibrarySearch).
 #
-# Wine runs in a prefix of its own, build/wine-prefix/, without a display: a console program
-# needs none, and a message box then returns at once instead of waiting for a click. Its server
-# is started and the prefix booted before CTest with the standard streams detached, since
-# Wine's helper processes would otherwise inherit CTest's output pipes, making every test wait
-# for them (and once hanging a run); it is stopped again on the way out. The tests of the window
-# (CTest label wine_e2e) bring their own display, prefix and server instead (tests/win32/).
+# Wine runs in a prefix of its own, build/wine-prefix/ (or $ZEMBRA_WINE_PREFIX), without a
+# display: a console program needs none, and a message box then returns at once instead of
+# waiting for a click. Its server is started and the prefix booted before CTest with the standard
+# streams detached, since Wine's helper processes would otherwise inherit CTest's output pipes,
+# making every test wait for them (and once hanging a run); it is stopped again on the way out.
+# The tests of the window (CTest label wine_e2e) bring their own display, prefix and server
+# instead (tests/win32/).
 
 # Both can be moved, so that several builds can run side by side.
 windows_folder=${ZEMBRA_WINDOWS_BUILD:-build/windows}
