@@ -88,6 +88,8 @@ private:
 
     void createControls();
     void bindFields();
+    // The scroll extent fitted to the controls: the table's, or more where a label has grown.
+    void fitExtent();
     HWND control(const std::string& name) const;
     Handler handlerOf(const std::string& button) const;
     // Runs the named button's table action and shows its result, if any.
@@ -99,5 +101,6 @@ private:
     std::vector<HWND> controls_; // by the control table's index
     std::unique_ptr<KeyboardNavigation> keyboard_;
     ScrolledArea scrolled_;
+    SIZE tableExtent_{};       // what the table's controls need, at the window's scale
     HWND lastFocus_ = nullptr; // given back when the window is active again
 };
