@@ -151,7 +151,8 @@ void TForm1::createControls() {
         }
         if (!created)
             throw std::runtime_error("cannot create the control " + entry.name);
-        // A field's own text is a value; the system would name it after the label before it.
+        // A field's own text is a value: the system would name it by that, or by the label
+        // before it.
         if (entry.kind == window::ControlKind::ComboBox ||
             entry.kind == window::ControlKind::SpinEdit)
             setScreenReaderName(created, window::accessibleName(entry));

@@ -20,6 +20,8 @@
 // Button13. Buttons are of class "Button", combo boxes "ComboBox" (their field an "Edit" child),
 // the spin edit an "Edit" with an up-down control ("msctls_updown32") of the same id beside it,
 // labels "Static"; the panels, of class "ZembraPanel", hold the controls placed inside them.
+// Over Microsoft Active Accessibility the combo boxes (their fields too) and the spin edit are
+// named by what they set (accessibleName); the other controls keep the system's names.
 //
 // The fields and the ButtonNClick handlers carry the names the control table uses, as the Qt
 // window's do: a button's click runs its handler, which runs the button's table action.
