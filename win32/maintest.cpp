@@ -1,5 +1,6 @@
 #include "maintest.h"
 
+#include "accessible_name.h"
 #include "button_dispatch.h"
 #include "control_table.h"
 #include "error_box.h"
@@ -10,11 +11,13 @@
 #include "form_spin_edit.h"
 #include "layout_scaling.h"
 #include "resource_ids.h"
+#include "screen_reader_name.h"
 #include "spin_value.h"
 #include "wide_text.h"
 #include "window_facts.h"
 #include "window_font.h"
 
+#include <algorithm>
 #include <iterator>
 #include <stdexcept>
 
@@ -148,11 +151,17 @@ void TForm1::createControls() {
         }
         if (!created)
             throw std::runtime_error("cannot create the control " + entry.name);
+        // A field's own text is a value: the system would name it by that, or by the label
+        // before it.
+        if (entry.kind == window::ControlKind::ComboBox ||
+            entry.kind == window::ControlKind::SpinEdit)
+            setScreenReaderName(created, window::accessibleName(entry));
         controls_.push_back(created);
     }
 
     const window::Extent extent = window::clientExtent(table, zero, facts);
-    scrolled_.setExtent(window_, {extent.width, extent.height});
+    tableExtent_ = {extent.width, extent.height};
+    fitExtent();
 
     std::vector<HWND> chain;
     for (const std::string& name : window::focusChain(table))
@@ -175,6 +184,22 @@ TForm1::Handler TForm1::handlerOf(const std::string& button) const {
         if (button == entry.name)
             return entry.handler;
     throw std::out_of_range("no handler for the button " + button);
+}
+
+void TForm1::fitExtent() {
+    SIZE extent = tableExtent_;
+    const POINT scrolled = scrolled_.position();
+    const std::vector<window::Control>& table = window::controls();
+    for (std::size_t index = 0; index < table.size(); ++index) {
+        if (table[index].kind != window::ControlKind::Label || !table[index].parent.empty())
+            continue;
+        RECT bounds;
+        GetWindowRect(controls_[index], &bounds);
+        MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&bounds), 2);
+        extent.cx = std::max(extent.cx, LONG(bounds.right + scrolled.x));
+        extent.cy = std::max(extent.cy, LONG(bounds.bottom + scrolled.y));
+    }
+    scrolled_.setExtent(window_, extent);
 }
 
 HWND TForm1::control(const std::string& name) const {
@@ -202,8 +227,10 @@ std::int32_t TForm1::spinValue(const std::string& spinEdit) const {
 void TForm1::runAction(const std::string& button) {
     const std::optional<window::LabelUpdate> update =
         window::clickButton(button, programmer_, *this);
-    if (update)
+    if (update) {
         setLabelText(control(update->label), update->text, font_);
+        fitExtent();
+    }
 }
 
 void TForm1::Button1Click(HWND) {

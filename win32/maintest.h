@@ -20,6 +20,8 @@
 // Button13. Buttons are of class "Button", combo boxes "ComboBox" (their field an "Edit" child),
 // the spin edit an "Edit" with an up-down control ("msctls_updown32") of the same id beside it,
 // labels "Static"; the panels, of class "ZembraPanel", hold the controls placed inside them.
+// Over Microsoft Active Accessibility the combo boxes (their fields too) and the spin edit are
+// named by what they set (accessibleName); the other controls keep the system's names.
 //
 // The fields and the ButtonNClick handlers carry the names the control table uses, as the Qt
 // window's do: a button's click runs its handler, which runs the button's table action.
@@ -88,6 +90,8 @@ private:
 
     void createControls();
     void bindFields();
+    // The scroll extent fitted to the controls: the table's, or more where a label has grown.
+    void fitExtent();
     HWND control(const std::string& name) const;
     Handler handlerOf(const std::string& button) const;
     // Runs the named button's table action and shows its result, if any.
@@ -99,5 +103,6 @@ private:
     std::vector<HWND> controls_; // by the control table's index
     std::unique_ptr<KeyboardNavigation> keyboard_;
     ScrolledArea scrolled_;
+    SIZE tableExtent_{};       // what the table's controls need, at the window's scale
     HWND lastFocus_ = nullptr; // given back when the window is active again
 };

@@ -12,6 +12,9 @@ public:
     // The client area changed size: bars shown or hidden, positions kept in range.
     void onSize(HWND window);
 
+    // How far the content is scrolled: the content's point shown at the client area's origin.
+    POINT position() const { return {horizontal_.position, vertical_.position}; }
+
     // A scroll bar request (WM_HSCROLL, WM_VSCROLL, or a wheel turned into one).
     void onScroll(HWND window, int bar, int request);
 

@@ -18,6 +18,9 @@ struct Report {
     LONG known;              // 0 when the control has no font of its own (WM_GETFONT gives none)
     LONG height;             // the cell height (tmHeight) of the font, in pixels
     WCHAR face[LF_FACESIZE]; // the face the font maps to (GetTextFaceW)
+    LONG textWidth;          // the widest of the control's text and its items (a combo box's)
+    LONG room;               // the width its text is drawn in: an edit's formatting rectangle,
+                             // a push button's label, or else the client area
 };
 
 inline UINT queryMessage() {

@@ -9,8 +9,13 @@
 //                     process, outer place and client area on the screen
 //   controls          every control inside it, in client coordinates of that window
 //   fonts             every control's font, as the program itself has it: the face it maps to
-//                     and its cell height (read by the hook control_font_hook.dll beside the
-//                     reader; face "" and height 0 for a control without a font of its own)
+//                     and its cell height, the width of its widest text (its own, or an item
+//                     of a combo box) in that font and the width it draws text in (read by the
+//                     hook control_font_hook.dll beside the reader; face "" and heights and
+//                     widths 0 for a control without a font of its own)
+//   names             every control's name as a screen reader reads it over Microsoft Active
+//                     Accessibility: its client object's name (error with what when it has
+//                     none to give)
 //   focus             the control that has the keyboard focus in that window's thread
 //   boxes             every message box shown, with its children in screen coordinates
 //   clipboard TEXT    TEXT (everything after the one blank) put on the clipboard, for pasting
@@ -24,6 +29,7 @@
 
 #include <windows.h>
 
+#include <oleacc.h>
 #include <psapi.h>
 
 #include <cstdio>
@@ -267,7 +273,9 @@ BOOL CALLBACK printFont(HWND control, LPARAM context) {
     found.face[LF_FACESIZE - 1] = L'\0';
     std::cout << "font hwnd=" << handle(control)
               << " face=" << quoted(found.known ? narrow(found.face) : "")
-              << " height=" << (found.known ? found.height : 0) << "\n";
+              << " height=" << (found.known ? found.height : 0)
+              << " text_width=" << (found.known ? found.textWidth : 0) << " room=" << found.room
+              << "\n";
     return TRUE;
 }
 
@@ -305,6 +313,41 @@ void printFonts(HWND window) {
         FreeLibrary(hook);
 }
 
+// What a screen reader names the control: the name of its client object.
+BOOL CALLBACK printName(HWND control, LPARAM) {
+    IAccessible* object = nullptr;
+    HRESULT result = AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                                IID_IAccessible, reinterpret_cast<void**>(&object));
+    BSTR name = nullptr;
+    if (SUCCEEDED(result) && object) {
+        VARIANT self;
+        VariantInit(&self);
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        result = object->get_accName(self, &name);
+        object->Release();
+    }
+    if (result == S_OK && name) {
+        std::cout << "name hwnd=" << handle(control) << " text=" << quoted(narrow(name)) << "\n";
+    } else {
+        char what[64];
+        std::snprintf(what, sizeof what, "no name for %s (0x%08lx)", handle(control).c_str(),
+                      static_cast<unsigned long>(result));
+        std::cout << "error what=" << quoted(what) << "\n";
+    }
+    if (name)
+        SysFreeString(name);
+    return TRUE;
+}
+
+void printNames(HWND window) {
+    // The calls go to the program's own objects, across processes.
+    static const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    (void)started;
+    if (window)
+        EnumChildWindows(window, printName, 0);
+}
+
 // Runs one command line; false once asked to quit.
 bool run(const std::string& line) {
     std::istringstream words(line);
@@ -323,6 +366,8 @@ bool run(const std::string& line) {
             EnumChildWindows(window, printControl, reinterpret_cast<LPARAM>(&listing));
     } else if (command == "fonts") {
         printFonts(mainWindow());
+    } else if (command == "names") {
+        printNames(mainWindow());
     } else if (command == "focus") {
         printFocus(mainWindow());
     } else if (command == "boxes") {

@@ -76,11 +76,13 @@ def boot_template(template, log):
 # Serif is given a wider TrueType face.
 WINE_FONTS_FOLDER = "/usr/share/wine/fonts"
 WINDOWS_FONTS = ("marlett.ttf", "sserife.fon", "sseriff.fon")
+BITMAP_FONTS = ("sserife.fon", "sseriff.fon")
 
 
-def copy_prefix(template, prefix):
+def copy_prefix(template, prefix, bitmap_fonts=True):
     """A prefix of its own, quickly: Windows' folder is hard-linked (nothing here writes into
-    it), the registry and everything else copied; Windows' own fonts put in its Fonts folder."""
+    it), the registry and everything else copied; Windows' own fonts put in its Fonts folder,
+    without the bitmap MS Sans Serif unless bitmap_fonts, as on a system lacking it."""
     shutil.copytree(template, prefix, symlinks=True,
                     ignore=lambda folder, names: ["windows"] if folder.endswith("drive_c") else [])
     shutil.copytree(os.path.join(template, "drive_c", "windows"),
@@ -88,6 +90,8 @@ def copy_prefix(template, prefix):
                     copy_function=os.link)
     fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
     for name in WINDOWS_FONTS:
+        if not bitmap_fonts and name in BITMAP_FONTS:
+            continue
         target = os.path.join(fonts, name)
         if not os.path.exists(target):
             shutil.copy2(os.path.join(WINE_FONTS_FOLDER, name), target)
@@ -107,11 +111,13 @@ def wine_env(prefix, display):
 
 
 class WineDesk(DesktopSession):
-    def __init__(self, folder, template):
-        """folder is this run's own (emptied first); template the booted prefix to copy."""
+    def __init__(self, folder, template, bitmap_fonts=True):
+        """folder is this run's own (emptied first); template the booted prefix to copy;
+        bitmap_fonts whether the prefix has the bitmap MS Sans Serif (copy_prefix)."""
         super().__init__()
         self.folder = folder
         self.template = template
+        self.bitmap_fonts = bitmap_fonts
         self.reader = None
 
     def start(self, reader_program):
@@ -134,7 +140,7 @@ class WineDesk(DesktopSession):
         with open(os.path.join(self.folder, "boot.log"), "w") as log:
             boot_template(self.template, log)
         self.prefix = os.path.join(self.folder, "prefix")
-        copy_prefix(self.template, self.prefix)
+        copy_prefix(self.template, self.prefix, self.bitmap_fonts)
 
         with open(os.path.join(self.folder, "xvfb.log"), "w") as log:
             self.start_xvfb(["-dpi", str(DPI), "-screen", "0", SCREEN],
@@ -239,6 +245,15 @@ class ControlReader:
         if errors or not records:
             fail("the control reader could not read the fonts: " + "; ".join(errors))
         return {record["hwnd"]: record for record in records}
+
+    def names(self):
+        """Each control's name as a screen reader has it over MSAA, by handle; None where the
+        control's object gave no name."""
+        names = {}
+        for record in self.ask("names"):
+            if record["kind"] == "name":
+                names[record["hwnd"]] = record["text"]
+        return names
 
     def focus(self):
         found = self.ask("focus")

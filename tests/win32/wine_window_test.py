@@ -11,7 +11,7 @@ and the focus chain, is the window layer's own, written out by its table writer 
     wine_window_test.py --reader EXE --work-folder DIR --prefix-template DIR
                         [--program EXE --simulator DLL --table-writer EXE]
                         [--broken-library DLL] [--tracer DLL] [--faulting-library DLL]
-                        [--package ZIP]
+                        [--package ZIP] [--without-bitmap-fonts]
                         [--bare-window EXE] [unittest arguments]
 """
 
@@ -81,7 +81,8 @@ def read_control_table():
 
 def setUpModule():
     global DESK, TABLE
-    DESK = WineDesk(OPTIONS.work_folder, OPTIONS.prefix_template)
+    DESK = WineDesk(OPTIONS.work_folder, OPTIONS.prefix_template,
+                    bitmap_fonts=not OPTIONS.without_bitmap_fonts)
     DESK.start(OPTIONS.reader)
     if OPTIONS.table_writer:
         TABLE = read_control_table()
@@ -101,15 +102,17 @@ def program_title(program):
     return name[:1] + name[1:].lower()
 
 
-def install(name, library=None, program=None):
-    """A folder of the run holding the program and, if given, library as its zembra.dll."""
+def install(name, library=None, program=None, file_name=None):
+    """A folder of the run holding the program (named file_name if given) and, if given,
+    library as its zembra.dll."""
     folder = os.path.join(DESK.folder, name)
+    path = os.path.join(folder, file_name or os.path.basename(program or OPTIONS.program))
     if not os.path.isdir(folder):
         os.makedirs(folder)
-        shutil.copy2(program or OPTIONS.program, folder)
+        shutil.copy2(program or OPTIONS.program, path)
         if library:
             shutil.copy2(library, os.path.join(folder, "zembra.dll"))
-    return os.path.join(folder, os.path.basename(program or OPTIONS.program))
+    return path
 
 
 def rerun_if_wine_crashed(case):
@@ -184,6 +187,11 @@ class RunningProgram(TracedProgram):
     def fonts(self):
         """Each control's font by name, as the program itself has it: face and cell height."""
         return {self.names[hwnd]: record for hwnd, record in DESK.reader.fonts().items()
+                if hwnd in self.names}
+
+    def screen_reader_names(self):
+        """Each control's name over MSAA, by control name."""
+        return {self.names[hwnd]: name for hwnd, name in DESK.reader.names().items()
                 if hwnd in self.names}
 
     def focused(self):
@@ -629,6 +637,100 @@ class ScalingTest(ProgramTestCase):
         return zero_height
 
 
+class FittedTextTest(ProgramTestCase):
+    """Whatever face the system gives for the table's (--without-bitmap-fonts: none of the
+    bitmap MS Sans Serif, so another face in its place), at each resolution every caption and
+    item is whole in its control, and a label grown past the controls can be scrolled to."""
+
+    RESOLUTIONS = (96, 120, 144)
+    maxDiff = None
+    WS_HSCROLL = 0x00100000
+    SIX_LARGEST = ",".join(["FFFFFFFF"] * 6)
+
+    def tearDown(self):
+        DESK.set_dpi(DPI)
+
+    def test_every_caption_and_item_fits_its_control(self):
+        for dpi in self.RESOLUTIONS:
+            with self.subTest(dpi=dpi):
+                DESK.set_dpi(dpi)
+                with self.started() as running:
+                    fonts = running.fonts()
+                    faces = {(font["face"], font["height"]) for font in fonts.values()
+                             if font["face"]}
+                    self.assertEqual(len(faces), 1, f"one font for every control: {faces}")
+                    if not DESK.bitmap_fonts:
+                        # Else this shows nothing of a substituted face.
+                        self.assertNotEqual(fonts["Button1"]["face"], TABLE.window["fontFamily"])
+                    clipped = {}
+                    for control in TABLE.controls:
+                        name = control["name"]
+                        if control["kind"] == "button":
+                            room = fonts[name]["room"]
+                        elif control["kind"] == "comboBox":
+                            room = fonts[name + ".field"]["room"]
+                        else:
+                            continue
+                        if fonts[name]["text_width"] > room:
+                            clipped[name] = (fonts[name]["text_width"], room)
+                    self.assertEqual(clipped, {}, f"texts wider than their room (width, room) "
+                                                  f"in {faces}")
+
+    def test_grown_label_can_be_scrolled_to(self):
+        for dpi in self.RESOLUTIONS:
+            DESK.set_dpi(dpi)
+            with self.subTest(dpi=dpi), \
+                    self.started({"ZEMBRA_SIM_PROGRAMMERS": self.SIX_LARGEST}) as running:
+                running.click("Button13")
+                running.expect_trace([TABLE.first_call("Button13")], "a click on AGetProgList")
+                wait_until(lambda: running.control("Label3")["text"].startswith("6, "),
+                           "Label3 grown")
+                window = DESK.reader.window()
+                label = running.control("Label3")
+                beyond = label["left"] + label["width"] - window["client_width"]
+                if beyond > 0:
+                    self.assertTrue(int(window["style"], 16) & self.WS_HSCROLL,
+                                    f"no scroll bar, Label3 ends {beyond} px past the client area")
+                    self.scroll_right(window, beyond)
+
+                def whole():
+                    label = running.control("Label3")
+                    return label["left"] + label["width"] <= window["client_width"]
+                wait_until(whole, f"Label3 scrolled to, at {dpi} dpi")
+
+    @staticmethod
+    def scroll_right(window, distance):
+        """Clicks on the right arrow of the horizontal scroll bar, enough to go the distance."""
+        x = window["client_left"] + window["client_width"] - 4
+        y = window["client_top"] + window["client_height"] + 4
+        DESK.xdotool("mousemove", str(x), str(y), "click", "--repeat",
+                     str(distance // 8 + 4), "--delay", "60", "1")
+
+
+class ScreenReaderTest(ProgramTestCase):
+    """Over MSAA, as a screen reader asks, each control is named by what it sets; buttons and
+    labels by their captions."""
+
+    SETTINGS = {"ComboBox1": "Pin D", "ComboBox2": "Pin C", "ComboBox3": "Pin P",
+                "ComboBox4": "Pin L", "SpinEdit1": "Data byte", "ComboBox5": "Shift mode",
+                "ComboBox6": "Input"}
+    maxDiff = None
+
+    def test_each_control_named_by_what_it_sets(self):
+        running = self.start()
+        names = running.screen_reader_names()
+        expected = {}
+        for control in TABLE.controls:
+            name = control["name"]
+            if name in self.SETTINGS:
+                expected[name] = self.SETTINGS[name]
+                if control["kind"] == "comboBox":  # its field, which has the focus
+                    expected[name + ".field"] = self.SETTINGS[name]
+            elif control["kind"] in ("button", "label") and control["text"]:
+                expected[name] = control["text"]
+        self.assertEqual({name: names.get(name) for name in expected}, expected)
+
+
 class ShowStateTest(ProgramTestCase):
     """Started maximised or minimised, as a shortcut can ask, the window shows so."""
 
@@ -675,8 +777,8 @@ class RefusalTest(ProgramTestCase):
     line to standard error, and exits with 1 without ever making its window."""
 
     @rerun_if_wine_crashed
-    def refused(self, folder_name, library=None, working_library=None):
-        program = install(folder_name, library)
+    def refused(self, folder_name, library=None, working_library=None, file_name=None):
+        program = install(folder_name, library, file_name=file_name)
         working = None
         if working_library:
             working = os.path.join(DESK.folder, folder_name + "-working")
@@ -711,6 +813,14 @@ class RefusalTest(ProgramTestCase):
     def test_no_library_beside_the_program(self):
         line = self.refused("without-library")
         self.assertIn("zembra.dll", line)
+
+    def test_box_titled_by_the_file_name_up_to_its_first_dot(self):
+        # A name that starts with "." leaves an empty title.
+        for file_name, title in (("ZEMBRA.Tool.exe", "Zembra"), (".hidden", ""),
+                                 (".hidden.exe", "")):
+            with self.subTest(file_name=file_name):
+                self.assertEqual(program_title(file_name), title)
+                self.refused("named-" + file_name, file_name=file_name)
 
     def test_library_in_the_working_directory_is_not_loaded(self):
         line = self.refused("library-in-working-directory", working_library=OPTIONS.simulator)
@@ -826,6 +936,8 @@ def main():
     parser.add_argument("--faulting-library", help="a zembra.dll whose calls fault")
     parser.add_argument("--package", help="the zip made for users")
     parser.add_argument("--bare-window", help="the bare window of the bench")
+    parser.add_argument("--without-bitmap-fonts", action="store_true",
+                        help="a prefix without the bitmap MS Sans Serif, as some systems are")
     options, rest = parser.parse_known_args()
     if options.program and not (options.simulator and options.table_writer):
         parser.error("--program needs --simulator and --table-writer")
