@@ -46,7 +46,9 @@ void closeDescriptor(Descriptor descriptor);
 //   that ends the process.
 // - Windows: the write holds a lock on a byte far past any end of file, taken by every writer of
 //   traces, as Wine appends in two steps (finds the end, then writes there), and two processes
-//   appending at once would otherwise overwrite each other's lines.
+//   appending at once would otherwise overwrite each other's lines. Windows itself appends in
+//   one step through a handle with append access only, and may refuse it the lock: the write is
+//   then made without.
 // guarded false skips that, for a descriptor needsGuard said no of. Returns why the write
 // failed, or an empty text.
 std::string writeAll(Descriptor descriptor, const char* data, std::size_t size,

@@ -27,6 +27,15 @@ std::string reasonOf(DWORD error) {
     return reason;
 }
 
+// The byte that writers of traces lock while they append; locking it keeps no one from writing
+// the file's data.
+OVERLAPPED lockedByte() {
+    OVERLAPPED byte = {};
+    byte.Offset = 0xFFFFFFFEu;
+    byte.OffsetHigh = 0x7FFFFFFFu;
+    return byte;
+}
+
 } // namespace
 
 Descriptor standardError() {
@@ -52,8 +61,16 @@ void closeDescriptor(Descriptor descriptor) {
     CloseHandle(handleOf(descriptor));
 }
 
+// A file on disk whose handle may take the lock: one that can't (on Windows itself) gets none.
 bool needsGuard(Descriptor descriptor) {
-    return GetFileType(handleOf(descriptor)) == FILE_TYPE_DISK;
+    const HANDLE handle = handleOf(descriptor);
+    if (GetFileType(handle) != FILE_TYPE_DISK)
+        return false;
+    OVERLAPPED byte = lockedByte();
+    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &byte))
+        return false;
+    UnlockFileEx(handle, 0, 1, 0, &byte);
+    return true;
 }
 
 bool endsWithinLine(const std::string& path, Descriptor descriptor) {
@@ -82,13 +99,9 @@ std::string writeAll(Descriptor descriptor, const char* data, std::size_t size, 
     if (descriptor == noDescriptor)
         return "there is nowhere to write to";
     const HANDLE handle = handleOf(descriptor);
-    // A lock there keeps no one from writing the file's data; one that can't be taken (on a
-    // pipe, a console) is done without.
-    OVERLAPPED lockedByte = {};
-    lockedByte.Offset = 0xFFFFFFFEu;
-    lockedByte.OffsetHigh = 0x7FFFFFFFu;
-    const bool locked =
-        guarded && LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lockedByte);
+    // One that can't be locked (a pipe, a console) is written without.
+    OVERLAPPED byte = lockedByte();
+    const bool locked = guarded && LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &byte);
     std::string problem;
     while (size > 0) {
         const DWORD chunk = size > DWORD(INT_MAX) ? DWORD(INT_MAX) : DWORD(size);
@@ -105,7 +118,7 @@ std::string writeAll(Descriptor descriptor, const char* data, std::size_t size, 
         size -= written;
     }
     if (locked)
-        UnlockFileEx(handle, 0, 1, 0, &lockedByte);
+        UnlockFileEx(handle, 0, 1, 0, &byte);
     return problem;
 }
 
