@@ -32,6 +32,10 @@ ParsedLine bad(std::string problem) {
 ParsedLine parseTraceLine(std::string_view text, bool withAnswer) {
     if (text.find_first_not_of(" \t\r") == std::string_view::npos || text.front() == '#')
         return {};
+    // The tracer's line written before it forwarded the call; the call's own line follows.
+    constexpr std::string_view started = " ...";
+    if (text.size() > started.size() && text.substr(text.size() - started.size()) == started)
+        return {};
 
     const std::size_t separator = text.find(answerSeparator);
     const std::vector<std::string_view> words = wordsOf(text.substr(0, separator));

@@ -20,6 +20,11 @@ TraceFile::TraceFile(const char* path, std::string owner, std::string_view unope
     }
     descriptor_ = opened.descriptor;
     ownsDescriptor_ = true;
+    guardWrites_ = needsGuard(descriptor_);
+    if (endsWithinLine(name_, descriptor_)) {
+        const std::lock_guard lock(mutex_);
+        writeLocked("\n");
+    }
 }
 
 TraceFile TraceFile::onOpenDescriptor(Descriptor descriptor, std::string name, std::string owner,
@@ -28,6 +33,7 @@ TraceFile TraceFile::onOpenDescriptor(Descriptor descriptor, std::string name, s
     trace.owner_ = std::move(owner);
     trace.name_ = std::move(name);
     trace.descriptor_ = descriptor;
+    trace.guardWrites_ = descriptor == noDescriptor || needsGuard(descriptor);
     trace.problems_ = problems;
     return trace;
 }
@@ -53,6 +59,7 @@ void TraceFile::swap(TraceFile& other) noexcept {
     std::swap(name_, other.name_);
     std::swap(descriptor_, other.descriptor_);
     std::swap(ownsDescriptor_, other.ownsDescriptor_);
+    std::swap(guardWrites_, other.guardWrites_);
     std::swap(problems_, other.problems_);
 }
 
@@ -61,11 +68,19 @@ bool TraceFile::isTracing() const {
     return descriptor_ != noDescriptor;
 }
 
-void TraceFile::write(std::string_view text) {
+void TraceFile::writeLine(std::string_view line) {
+    std::string whole;
+    whole.reserve(line.size() + 1);
+    whole.append(line);
+    whole += '\n';
     const std::lock_guard lock(mutex_);
+    writeLocked(whole);
+}
+
+void TraceFile::writeLocked(const std::string& text) {
     if (descriptor_ == noDescriptor)
         return;
-    const std::string problem = writeAll(descriptor_, text.data(), text.size());
+    const std::string problem = writeAll(descriptor_, text.data(), text.size(), guardWrites_);
     if (problem.empty())
         return;
     report(owner_ + ": cannot write the trace to " + name_ + ": " + problem + "; tracing stops");
@@ -73,12 +88,6 @@ void TraceFile::write(std::string_view text) {
         closeDescriptor(descriptor_);
     descriptor_ = noDescriptor;
     ownsDescriptor_ = false;
-}
-
-void TraceFile::writeLine(std::string_view line) {
-    std::string whole(line);
-    whole += '\n';
-    write(whole);
 }
 
 void TraceFile::report(const std::string& line) const {

@@ -8,15 +8,17 @@
 
 namespace zembra::trace_file {
 
-// A trace of calls, written as it happens. Each piece of text is written whole and unbuffered,
-// so what was written survives a crash, a hang or an exit of the process right after it.
+// A trace of calls, written as it happens. Each line is written whole, with its line end, by one
+// unbuffered write, so what was written survives a crash, a hang or an exit of the process right
+// after it, and lines of other threads, or of other processes appending to the same file (the
+// simulator's and the tracer's too), never come within it. A file whose last line was left
+// unfinished, by a write that failed or by another program, gets a line end first, so that the
+// new lines start on lines of their own.
 //
 // A trace never stops the program: opening never waits (a FIFO without a reader is refused), a
 // reader that goes away is no signal, and a failed open or write is said once on the problems
-// descriptor with the reason, after which nothing more is traced.
-//
-// Safe to use from several threads; each piece is one write, but pieces of different threads
-// may come between the pieces of one line.
+// descriptor with the reason, after which nothing more is traced. Only a pipe or socket gets the
+// guard against SIGPIPE, so on POSIX a regular file's line costs one system call.
 class TraceFile {
 public:
     // No trace.
@@ -41,13 +43,14 @@ public:
     // False when there is no trace, it could not be opened, or a write failed.
     bool isTracing() const;
 
-    // Writes text as it is; the first failure is reported as
+    // Writes line and a line end; the first failure is reported as
     //   "OWNER: cannot write the trace to NAME: REASON; tracing stops"
     // and ends the trace.
-    void write(std::string_view text);
     void writeLine(std::string_view line);
 
 private:
+    // Writes text, which ends in a line end, while mutex_ is held.
+    void writeLocked(const std::string& text);
     void report(const std::string& line) const;
     void swap(TraceFile& other) noexcept;
 
@@ -55,6 +58,7 @@ private:
     std::string name_; // the path, or what stands for the descriptor
     Descriptor descriptor_ = noDescriptor;
     bool ownsDescriptor_ = false;
+    bool guardWrites_ = true;
     Descriptor problems_ = noDescriptor;
     mutable std::mutex mutex_;
 };

@@ -7,11 +7,16 @@
 
 namespace zembra::tracer {
 
-// The parts of a trace line:
-//   CALL -> RESULT[ STORED] DURATIONus    for a forwarded call
-//   CALL -> not forwarded                 when no target library is bound
-// CALL is zembra::callText: the same as a line of the simulator's trace. The tracer writes CALL
-// before it forwards the call and the rest, the ending, once the call has returned.
+// The tracer's lines, each written whole:
+//   CALL ...                              before a call is forwarded
+//   CALL -> RESULT[ STORED] DURATIONus    once it has returned
+//   CALL -> did not return                for a call left without returning (a fault the program
+//                                         caught, an exception, an exit inside it), written at
+//                                         the next call of its thread or at the end of the process
+//   CALL -> not forwarded                 alone, when no target library is bound
+// CALL is zembra::callText: the same as a line of the simulator's trace. So a forwarded call
+// leaves "CALL ..." and then one of the two lines that tell how it ended, and a call that hangs
+// and is killed leaves "CALL ..." as its process's last line.
 
 // AGet's STORED: " value 26", or " value none" when nothing was stored.
 std::string valueText(std::optional<std::int32_t> value);
@@ -31,6 +36,9 @@ inline constexpr const char* uncheckedListText = " unchecked";
 std::string forwardedEnding(std::int32_t result, const std::string& stored,
                             std::int64_t microseconds);
 inline constexpr const char* notForwardedEnding = " -> not forwarded";
+// What follows CALL in the line written before the call is forwarded.
+inline constexpr const char* startedEnding = " ...";
+inline constexpr const char* unreturnedEnding = " -> did not return";
 
 // A forwarded call's whole line: CALL and its ending.
 std::string forwardedLine(const std::string& call, std::int32_t result, const std::string& stored,

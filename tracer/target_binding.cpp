@@ -1,10 +1,10 @@
 #include "target_binding.h"
 
 #include "dynamic_library.h"
+#include "target_file.h"
 #include "tracer_settings.h"
 
 #include <cstring>
-#include <filesystem>
 #include <utility>
 
 namespace zembra::tracer {
@@ -15,12 +15,10 @@ TargetBinding bindTarget(const char* path,
         return {nullptr, std::string(targetVariable) + " is not set"};
     const std::string fileName = path;
     const std::string setting = std::string(targetVariable) + "=" + fileName;
-    if (!std::filesystem::path(fileName).is_absolute())
+    if (!isFullPath(fileName))
         return {nullptr, setting + " is not a full path"};
     // The loader would wait for a writer to a FIFO for good, before the program's window shows.
-    std::error_code error;
-    const auto status = std::filesystem::status(fileName, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    if (isOtherThanARegularFile(fileName))
         return {nullptr, setting + " is not a regular file"};
 
     // Held open until the binding has its own hold, so the target is loaded only once.

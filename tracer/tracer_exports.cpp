@@ -29,10 +29,20 @@ TracerSession* sessionFromEnvironment() {
 // A DLL's static objects are made and destroyed while the loader holds its lock, where loading
 // or unloading another DLL may deadlock: so the target is bound at the first call, and kept
 // until the process ends.
+TracerSession* made = nullptr;
 TracerSession& tracer() {
-    static TracerSession* const session = sessionFromEnvironment();
+    static TracerSession* const session = made = sessionFromEnvironment();
     return *session;
 }
+
+// Run as the DLL is unloaded or the process ends, an exit inside a call too: the trace is told
+// of a call that did not return, which touches no other DLL.
+struct TraceFinisher {
+    ~TraceFinisher() {
+        if (made)
+            made->calls().finishTrace();
+    }
+} finisher;
 #else
 // Bound when the tracer is loaded and released when it is unloaded, as the target would be
 // without the tracer.

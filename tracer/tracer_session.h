@@ -25,7 +25,7 @@ public:
     TracerSession(const TracerSession&) = delete;
     TracerSession& operator=(const TracerSession&) = delete;
 
-    Programmer& calls() { return calls_; }
+    TracingProgrammer& calls() { return calls_; }
     bool isForwarding() const { return target_ != nullptr; }
 
 private:

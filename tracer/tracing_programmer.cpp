@@ -5,6 +5,7 @@
 #include "received_storage.h"
 #include "timed_call.h"
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
 
@@ -47,20 +48,56 @@ Forwarded forward(Call call, std::uint32_t* list, std::int32_t capacity, std::in
 
 } // namespace
 
+TracingProgrammer::~TracingProgrammer() {
+    finishTrace();
+}
+
+void TracingProgrammer::finishTrace() {
+    const std::lock_guard lock(runningMutex_);
+    for (const Running& left : running_)
+        trace_.writeLine(left.call + unreturnedEnding);
+    running_.clear();
+}
+
+void TracingProgrammer::start(const std::string& call) {
+    const std::thread::id thread = std::this_thread::get_id();
+    const std::lock_guard lock(runningMutex_);
+    const auto left =
+        std::find_if(running_.begin(), running_.end(),
+                     [thread](const Running& running) { return running.thread == thread; });
+    if (left != running_.end()) {
+        trace_.writeLine(left->call + unreturnedEnding);
+        running_.erase(left);
+    }
+    trace_.writeLine(call + startedEnding);
+    running_.push_back({thread, call});
+}
+
+void TracingProgrammer::finish(const std::string& line) {
+    const std::thread::id thread = std::this_thread::get_id();
+    const std::lock_guard lock(runningMutex_);
+    const auto ended =
+        std::find_if(running_.begin(), running_.end(),
+                     [thread](const Running& running) { return running.thread == thread; });
+    if (ended != running_.end())
+        running_.erase(ended);
+    trace_.writeLine(line);
+}
+
 // A call of the entry point that method stands for, with the arguments it is given.
 template <typename Method> auto TracingProgrammer::traced(const char* name, Method method) {
     return [this, name, method](auto... arguments) -> std::int32_t {
-        trace_.write(callText(name, arguments...));
+        const std::string call = callText(name, arguments...);
         if (!target_) {
-            trace_.writeLine(notForwardedEnding);
+            finish(call + notForwardedEnding);
             return 0;
         }
+        start(call);
         Programmer& target = *target_;
         const Forwarded forwarded =
             forward([&target, method](auto... passed) { return (target.*method)(passed...); },
                     arguments...);
-        trace_.writeLine(
-            forwardedEnding(forwarded.result, forwarded.stored, forwarded.microseconds));
+        finish(forwardedLine(call, forwarded.result, forwarded.stored, forwarded.microseconds));
         return forwarded.result;
     };
 }

@@ -3,19 +3,35 @@
 #include "programmer.h"
 #include "trace_file.h"
 
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace zembra::tracer {
 
 // The thirteen entry points as the tracer answers them: each call is forwarded once to the
 // target, with its arguments and result unchanged, and written to the trace. Without a target,
 // every call returns 0, stores nothing and is traced as not forwarded.
 //
-// The call is written before it is forwarded and its line completed afterwards, so a call that
-// faults, hangs, throws or ends the process still leaves its name and arguments in the trace.
+// A line with the call is written before it is forwarded and another once it has returned (see
+// call_trace.h), so a call that faults, hangs, throws or ends the process still leaves its name
+// and arguments in the trace. One that was left without returning is said to be so at the next
+// call of the same thread, or when this is destroyed (on Windows, by finishTrace()): a call of a
+// thread that has one still running is taken for one that was left, as calls come one at a
+// time, so a target calling back into the tracer would have its caller's call reported so.
 class TracingProgrammer final : public Programmer {
 public:
     // Both must outlive this; target may be null.
     TracingProgrammer(trace_file::TraceFile& trace, Programmer* target)
         : trace_(trace), target_(target) {}
+    ~TracingProgrammer() override;
+
+    TracingProgrammer(const TracingProgrammer&) = delete;
+    TracingProgrammer& operator=(const TracingProgrammer&) = delete;
+
+    // Writes the line "did not return" for every call still running, as the process ends.
+    void finishTrace();
 
 #define ZEMBRA_DECLARE_OVERRIDE(name, parameters, arguments) std::int32_t name parameters override;
     ZEMBRA_ENTRY_POINTS(ZEMBRA_DECLARE_OVERRIDE)
@@ -23,9 +39,21 @@ public:
 
 private:
     template <typename Method> auto traced(const char* name, Method method);
+    // Notes call as running on this thread and writes its first line, after the line for the
+    // thread's last call if that one was left.
+    void start(const std::string& call);
+    // Notes this thread's call as ended and writes line, its last line.
+    void finish(const std::string& line);
+
+    struct Running {
+        std::thread::id thread;
+        std::string call;
+    };
 
     trace_file::TraceFile& trace_;
     Programmer* target_;
+    std::mutex runningMutex_;
+    std::vector<Running> running_; // one at most for each thread
 };
 
 } // namespace zembra::tracer

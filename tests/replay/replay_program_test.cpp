@@ -72,7 +72,13 @@ std::string recordedSession() {
     const ProgramRun run =
         runProgram(replayProgram, {"--library", ZEMBRA_TRACER_PATH, session}, environment);
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(linesOf(fileText(recording)).size(), handSession.size());
+    // Each call's line, without the line "CALL ..." that the tracer wrote before it.
+    std::vector<std::string> ended;
+    for (const std::string& line : linesOf(fileText(recording)))
+        if (line.size() < 4 || line.compare(line.size() - 4, 4, " ...") != 0)
+            ended.push_back(line);
+    writeFile(recording, textOf(ended));
+    EXPECT_EQ(ended.size(), handSession.size());
     return recording;
 }
 

@@ -7,11 +7,13 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -19,20 +21,82 @@
 namespace zembra::trace_file {
 namespace {
 
-TEST(TraceFile, AppendsEachPieceAtOnce) {
+// Each line is on disk, whole, as soon as it is written; a session's first line starts a line of
+// its own, even where the file's last line was left unfinished.
+struct Earlier {
+    const char* name;
+    const char* text; // the file before the trace opens it
+    const char* after;
+};
+
+void PrintTo(const Earlier& earlier, std::ostream* out) {
+    *out << earlier.name;
+}
+
+class TraceFileAfter : public testing::TestWithParam<Earlier> {};
+
+TEST_P(TraceFileAfter, StartsOnALineOfItsOwn) {
     const FileOnDisk file("appends");
     const std::string& path = file.path();
-    std::ofstream(path, std::ios::binary) << "earlier\n";
+    std::ofstream(path, std::ios::binary) << GetParam().text;
     ReportsOnDisk problems("problems");
     TraceFile trace(path.c_str(), "zembra test", "untraced", problems.descriptor());
     ASSERT_TRUE(trace.isTracing());
 
-    trace.write("QSetPins 85");
-    EXPECT_EQ(file.text(), "earlier\nQSetPins 85") << "half a line is on disk already";
-    trace.writeLine(" -> 1 4us");
-    trace.writeLine("QGetPins");
-    EXPECT_EQ(file.text(), "earlier\nQSetPins 85 -> 1 4us\nQGetPins\n");
+    trace.writeLine("QSetPins 85 ...");
+    EXPECT_EQ(file.text(), std::string(GetParam().after) + "QSetPins 85 ...\n")
+        << "the line is on disk already";
+    trace.writeLine("QSetPins 85 -> 1 4us");
+    EXPECT_EQ(file.text(),
+              std::string(GetParam().after) + "QSetPins 85 ...\nQSetPins 85 -> 1 4us\n");
     EXPECT_EQ(problems.text(), "");
+}
+
+const Earlier earlierTexts[] = {
+    {"NewFile", "", ""},
+    {"WholeLines", "QGetPins\n", "QGetPins\n"},
+    {"WholeLinesOfAnEditor", "QGetPins\r\n", "QGetPins\r\n"},
+    {"UnfinishedLine", "QGetPins", "QGetPins\n"},
+    {"UnfinishedLineAfterWholeOnes", "AGet -> 1 value 7 2us\nQGetPins -> 1",
+     "AGet -> 1 value 7 2us\nQGetPins -> 1\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Traces, TraceFileAfter, testing::ValuesIn(earlierTexts),
+                         [](const testing::TestParamInfo<Earlier>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Two writers that append to the same file at once, each through its own opening as two
+// processes would, never break or lose each other's lines.
+TEST(TraceFile, KeepsTheLinesOfTwoWritersApart) {
+    const FileOnDisk file("two_writers");
+    constexpr int linesEach = 5000;
+    const auto writeLines = [&file](char writer) {
+        TraceFile trace(file.path().c_str(), "zembra test", "untraced");
+        for (int i = 0; i < linesEach; ++i)
+            trace.writeLine(std::string(1, writer) + " QSetPins " + std::to_string(i) +
+                            " -> 1 3us");
+    };
+    std::thread first(writeLines, 'A');
+    std::thread second(writeLines, 'B');
+    first.join();
+    second.join();
+
+    int next[2] = {0, 0};
+    int broken = 0;
+    for (const std::string& line : file.lines()) {
+        const int writer = line.compare(0, 2, "A ") == 0   ? 0
+                           : line.compare(0, 2, "B ") == 0 ? 1
+                                                           : -1;
+        if (writer >= 0 &&
+            line.substr(2) == "QSetPins " + std::to_string(next[writer]) + " -> 1 3us")
+            ++next[writer];
+        else if (++broken <= 5)
+            ADD_FAILURE() << "broken line: " << line;
+    }
+    EXPECT_EQ(broken, 0);
+    EXPECT_EQ(next[0], linesEach) << "each writer's lines are all there, in order";
+    EXPECT_EQ(next[1], linesEach);
 }
 
 TEST(TraceFile, TracesNothingWithoutAPath) {
@@ -142,6 +206,112 @@ INSTANTIATE_TEST_SUITE_P(Traces, TraceFileFailure, testing::ValuesIn(failures),
                          });
 
 #ifndef _WIN32
+// Only what a write can raise SIGPIPE on gets the guard against it: a regular file's line costs
+// one system call.
+TEST(TraceFile, GuardsOnlyPipesAndSockets) {
+    const FileOnDisk file("regular");
+    const int regular = open(file.path().c_str(), O_WRONLY | O_CREAT, 0600);
+    const int null = open("/dev/null", O_WRONLY);
+    int ends[2], sockets[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+    const struct {
+        const char* name;
+        int descriptor;
+        bool guarded;
+    } cases[] = {{"regular file", regular, false},
+                 {"/dev/null", null, false},
+                 {"pipe", ends[1], true},
+                 {"socket", sockets[0], true},
+                 {"closed", 1000, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(needsGuard(c.descriptor), c.guarded) << c.name;
+    for (const int descriptor : {regular, null, ends[0], ends[1], sockets[0], sockets[1]})
+        close(descriptor);
+}
+
+// A symbolic link that another user planted in a sticky folder anyone may write to is not
+// followed, at any place on the way; links of the user's own, the folder owner's, and any link
+// elsewhere are. Needs root, to make links of another user.
+struct Link {
+    const char* name;
+    bool shared;           // the folder holding the link is sticky and anyone may write to it
+    bool otherUsersLink;   // the link belongs to another user, not to us
+    bool folderOfTheLinks; // the folder belongs to the link's owner
+    const char* traced;    // the trace's path below the folder, through "link"
+    bool refused;
+};
+
+void PrintTo(const Link& link, std::ostream* out) {
+    *out << link.name;
+}
+
+class TraceFileThroughALink : public testing::TestWithParam<Link> {};
+
+TEST_P(TraceFileThroughALink, IsRefusedWhenAnotherUserPlantedIt) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can make a link of another user";
+    const Link& link = GetParam();
+    constexpr uid_t otherUser = 54321;
+    const std::string base = freshTemporaryPath("links");
+    const std::string folder = base + "/shared";
+    const std::string victim = base + "/own"; // the user's own folder, which the link leads to
+    ASSERT_EQ(mkdir(base.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.c_str(), link.shared ? 01777 : 0777), 0);
+    ASSERT_EQ(mkdir(victim.c_str(), 0700), 0);
+    if (link.folderOfTheLinks) {
+        ASSERT_EQ(chown(folder.c_str(), otherUser, otherUser), 0);
+    }
+    const bool toFolder = std::string(link.traced).find('/') != std::string::npos;
+    const std::string target = toFolder ? victim : victim + "/trace";
+    ASSERT_EQ(symlink(target.c_str(), (folder + "/link").c_str()), 0);
+    if (link.otherUsersLink) {
+        ASSERT_EQ(lchown((folder + "/link").c_str(), otherUser, otherUser), 0);
+    }
+    // A link of the user's own, in a folder of the user's own, that leads on to the link.
+    ASSERT_EQ(symlink((folder + "/link").c_str(), (victim + "/chain").c_str()), 0);
+
+    const std::string path = std::string(link.traced).compare(0, 6, "chain") == 0
+                                 ? victim + "/" + link.traced
+                                 : folder + "/" + link.traced;
+    ReportsOnDisk problems("problems");
+    {
+        TraceFile trace(path.c_str(), "zembra test", "untraced", problems.descriptor());
+        EXPECT_EQ(trace.isTracing(), !link.refused);
+        trace.writeLine("QGetPins");
+    }
+    struct stat written;
+    const bool reached = stat((victim + "/trace").c_str(), &written) == 0;
+    if (link.refused) {
+        EXPECT_EQ(problems.text(), "zembra test: cannot open the trace file " + path + ": " +
+                                       folder +
+                                       "/link is a symbolic link that another user made "
+                                       "in a folder anyone may write to; untraced\n");
+        EXPECT_FALSE(reached) << "nothing is made where the link leads";
+    } else {
+        EXPECT_EQ(problems.text(), "");
+        EXPECT_TRUE(reached);
+    }
+    for (const std::string& made :
+         {victim + "/trace", victim + "/chain", folder + "/link", victim, folder, base})
+        std::remove(made.c_str());
+}
+
+const Link links[] = {
+    {"PlantedInASharedFolder", true, true, false, "link", true},
+    {"PlantedFolderOnTheWay", true, true, false, "link/trace", true},
+    {"PlantedAtTheEndOfOwnLink", true, true, false, "chain", true},
+    {"OwnLinkInASharedFolder", true, false, false, "link", false},
+    {"LinkOfTheSharedFoldersOwner", true, true, true, "link", false},
+    {"OtherUsersLinkInAFolderNotSticky", false, true, false, "link", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Traces, TraceFileThroughALink, testing::ValuesIn(links),
+                         [](const testing::TestParamInfo<Link>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(TraceFile, LeavesABorrowedDescriptorOpen) {
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -18,7 +19,7 @@
 extern char** environ;
 
 std::string temporaryPath(const std::string& name) {
-    static int made = 0;
+    static std::atomic<int> made{0};
     const std::string path = testing::TempDir() + "tracer_test_" + std::to_string(getpid()) + "_" +
                              std::to_string(++made) + "_" + name;
     std::remove(path.c_str());

@@ -4,24 +4,41 @@
 //   QSetPins 85 = 1
 //   AGet = 1 value 26
 //   AGetProgList 6 = 1 count 2 list ... guard G G
+// A call that faults is caught as the window catches it, and printed as
+//   QSetActiveLED 99 = fault
+// before the next call is made. Given --unguarded before the library, the calls are not
+// guarded: a fault ends the process inside the call.
 
 #include "call_by_line.h"
 #include "library_binding.h"
+#include "library_fault.h"
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char* argv[]) {
+    const bool unguarded = argc > 1 && std::strcmp(argv[1], "--unguarded") == 0;
+    if (unguarded) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s LIBRARY [CALL]...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--unguarded] LIBRARY [CALL]...\n", argv[0]);
         return 2;
     }
-    zembra::LibraryBinding::Result bound = zembra::LibraryBinding::bind(argv[1]);
+    zembra::LibraryBinding::Result bound = zembra::LibraryBinding::bind(
+        argv[1], unguarded ? zembra::CallGuarding::unguarded : zembra::CallGuarding::guarded);
     if (!bound.binding) {
         std::printf("not bound: %s\n", bound.error.c_str());
         return 1;
     }
-    for (int i = 2; i < argc; ++i)
-        std::printf("%s = %s\n", argv[i],
-                    zembra::testing::callByLine(*bound.binding, argv[i]).c_str());
+    for (int i = 2; i < argc; ++i) {
+        try {
+            std::printf("%s = %s\n", argv[i],
+                        zembra::testing::callByLine(*bound.binding, argv[i]).c_str());
+        } catch (const zembra::LibraryFault&) {
+            std::printf("%s = fault\n", argv[i]);
+        }
+    }
     return 0;
 }

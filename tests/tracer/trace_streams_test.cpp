@@ -94,14 +94,14 @@ const StreamCase streamCases[] = {
      plus(toSimulator, "ZEMBRA_TRACE_FILE", fifoMark),
      QuittingReader::ofFifo,
      {"zembra tracer: cannot write the trace to <fifo>: Broken pipe; tracing stops"},
-     "QOpenZembra -1 -> 1"},
+     "QOpenZembra -1 ..."},
     // 2>&1 | head -n 1: the report has nowhere to go either.
     {"TracerStandardErrorReaderQuits",
      Library::tracer,
      toSimulator,
      QuittingReader::ofStandardError,
      {},
-     "QOpenZembra -1 -> 1"},
+     "QOpenZembra -1 ..."},
 };
 
 class TraceStreams : public testing::TestWithParam<StreamCase> {};
@@ -137,7 +137,8 @@ TEST_P(TraceStreams, NeitherHangNorEndTheProgram) {
         substituted(line, fifo);
     EXPECT_EQ(withoutDurations(run.errors), expectedErrors);
     if (streamCase.reader != QuittingReader::none) {
-        EXPECT_EQ(withoutDurations({run.readLine}), std::vector<std::string>{streamCase.readLine});
+        EXPECT_EQ(withoutDurations({run.readLine}, StartedLines::kept),
+                  std::vector<std::string>{streamCase.readLine});
     }
     std::remove(fifo.c_str());
 }

@@ -105,8 +105,9 @@ TEST(TracerForwarding, HandsOnAndTracesEveryEntryPoint) {
     const std::vector<std::string> seen = fileLines(simulatorTrace);
     EXPECT_EQ(seen, fileLines(directSimulatorTrace));
     std::vector<std::string> leadingParts;
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        leadingParts.push_back(lines[i].substr(0, lines[i].find(" -> ")));
+    const std::vector<std::string> calls = withoutDurations(lines);
+    for (std::size_t i = 1; i < calls.size(); ++i)
+        leadingParts.push_back(calls[i].substr(0, calls[i].find(" -> ")));
     EXPECT_EQ(leadingParts, seen);
 
     for (const std::string& path : {trace, simulatorTrace, directSimulatorTrace})
@@ -119,10 +120,10 @@ TEST(TracerForwarding, TracesToStandardErrorWhenTheTraceFileCannotBeOpened) {
         ZEMBRA_PROGRAMMER_CALLS, withLibrary(ZEMBRA_TRACER_PATH, {"QOpenZembra 3", "AGet"}),
         {{"ZEMBRA_TRACE_TARGET", ZEMBRA_SIMULATOR_PATH}, {"ZEMBRA_TRACE_FILE", trace}});
     EXPECT_EQ(traced.output, (std::vector<std::string>{"QOpenZembra 3 = 1", "AGet = 0 value -7"}));
-    ASSERT_EQ(traced.errors.size(), 3u) << testing::PrintToString(traced.errors);
+    ASSERT_FALSE(traced.errors.empty());
     EXPECT_NE(traced.errors[0].find("cannot open the trace file " + trace), std::string::npos)
         << traced.errors[0];
-    EXPECT_EQ(withoutDurations({traced.errors[1], traced.errors[2]}),
+    EXPECT_EQ(withoutDurations({traced.errors.begin() + 1, traced.errors.end()}),
               (std::vector<std::string>{"QOpenZembra 3 -> 1", "AGet -> 0 value none"}));
 }
 

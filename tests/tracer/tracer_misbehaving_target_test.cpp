@@ -62,25 +62,41 @@ TEST(TracerWithAMisbehavingTarget, HandsOnOnlyWhatWasStored) {
     std::remove(trace.c_str());
 }
 
-// A call that faults or ends the process never returns to the tracer: its name and arguments
-// are in the trace all the same.
+// A call that never returns to the tracer still leaves its name and arguments, on a whole line
+// of its own; one that the program jumped out of, or that ended the process by exit, is said to
+// be so before anything else.
 TEST(TracerWithAMisbehavingTarget, LeavesTheCallThatNeverReturned) {
-    for (const std::string call : {"QSetActiveLED 99", "QPoweronVdd 99"}) {
-        SCOPED_TRACE(call);
+    const struct {
+        const char* name;
+        std::vector<std::string> calls;
+        std::vector<std::string> lines; // without durations
+    } cases[] = {
+        {"a fault that ends the process",
+         {"--unguarded", "QOpenZembra 7", "QSetActiveLED 99", "QCloseZembra"},
+         {"QOpenZembra 7 ...", "QOpenZembra 7 -> 21", "QSetActiveLED 99 ..."}},
+        {"an exit inside the call",
+         {"QOpenZembra 7", "QPoweronVdd 99", "QCloseZembra"},
+         {"QOpenZembra 7 ...", "QOpenZembra 7 -> 21", "QPoweronVdd 99 ...",
+          "QPoweronVdd 99 -> did not return"}},
+        {"a fault that the program catches",
+         {"QSetActiveLED 99", "QCloseZembra", "QSetActiveLED 99"},
+         {"QSetActiveLED 99 ...", "QSetActiveLED 99 -> did not return", "QCloseZembra ...",
+          "QCloseZembra -> 11", "QSetActiveLED 99 ...", "QSetActiveLED 99 -> did not return"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const std::string trace = temporaryPath("unfinished_trace");
+        std::vector<std::string> arguments = c.calls;
+        const bool unguarded = arguments.front() == "--unguarded";
+        arguments.insert(arguments.begin() + (unguarded ? 1 : 0), ZEMBRA_TRACER_PATH);
         const ChildRun run = runChild(
-            ZEMBRA_PROGRAMMER_CALLS, {ZEMBRA_TRACER_PATH, "QOpenZembra 7", call, "QCloseZembra"},
+            ZEMBRA_PROGRAMMER_CALLS, arguments,
             {{"ZEMBRA_TRACE_TARGET", ZEMBRA_MISBEHAVING_PATH}, {"ZEMBRA_TRACE_FILE", trace}});
-        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(withoutDurations(fileLines(trace), StartedLines::kept), c.lines);
         std::ifstream file(trace, std::ios::binary);
         std::ostringstream text;
         text << file.rdbuf();
-        const std::string written = text.str();
-        const auto lineEnd = written.find('\n');
-        ASSERT_NE(lineEnd, std::string::npos) << written;
-        EXPECT_EQ(withoutDurations({written.substr(0, lineEnd)}),
-                  std::vector<std::string>{"QOpenZembra 7 -> 21"});
-        EXPECT_EQ(written.substr(lineEnd + 1), call);
+        EXPECT_EQ(text.str().back(), '\n') << "the last line is whole";
         std::remove(trace.c_str());
     }
 }

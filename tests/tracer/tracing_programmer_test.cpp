@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zembra::tracer {
@@ -66,13 +67,74 @@ TEST(TracingProgrammer, WritesTheCallBeforeForwardingIt) {
     std::string before;
     for (const auto& [call, text] : calls) {
         call();
-        EXPECT_EQ(seenDuringCall, before + text) << "the call is in the trace while it runs";
+        EXPECT_EQ(seenDuringCall, before + text + " ...\n")
+            << "a whole line with the call is in the trace while it runs";
         before = trace.text();
     }
-    EXPECT_EQ(withoutDurations(trace.lines()),
-              (std::vector<std::string>{"QSetPins 85 -> 1", "QShiftByte_OutIn 421 3 2 -> 1",
-                                        "QCloseZembra -> 1"}));
+    EXPECT_EQ(withoutDurations(trace.lines(), StartedLines::kept),
+              (std::vector<std::string>{
+                  "QSetPins 85 ...", "QSetPins 85 -> 1", "QShiftByte_OutIn 421 3 2 ...",
+                  "QShiftByte_OutIn 421 3 2 -> 1", "QCloseZembra ...", "QCloseZembra -> 1"}));
 }
+
+// A call that does not return to the tracer, as when the program's guard jumps out of a fault
+// or an exception passes through, gets a line that says so before anything else: at the next
+// call of its thread, or when the tracer ends. A call still running on another thread is no
+// such call.
+struct LeftCall {
+    const char* name;
+    std::function<void(TracingProgrammer&)> afterwards;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const LeftCall& left, std::ostream* out) {
+    *out << left.name;
+}
+
+class TracingProgrammerLeftCall : public testing::TestWithParam<LeftCall> {};
+
+struct LeftTheCall {};
+
+TEST_P(TracingProgrammerLeftCall, IsTracedAsNotReturned) {
+    TraceOnDisk trace("left_call");
+    Target target;
+    {
+        TracingProgrammer tracer(trace.file(), &target);
+        target.duringCall = [] { throw LeftTheCall(); };
+        EXPECT_THROW(tracer.QSetPins(85), LeftTheCall);
+        target.duringCall = [] {};
+        GetParam().afterwards(tracer);
+    }
+    EXPECT_EQ(withoutDurations(trace.lines(), StartedLines::kept), GetParam().lines);
+}
+
+const LeftCall leftCalls[] = {
+    {"NextCall",
+     [](TracingProgrammer& tracer) {
+         std::int32_t value = 0;
+         tracer.AGet(&value);
+         tracer.QGetPins();
+     },
+     {"QSetPins 85 ...", "QSetPins 85 -> did not return", "AGet ...", "AGet -> 1 value none",
+      "QGetPins ...", "QGetPins -> 1"}},
+    {"EndOfTheTracer",
+     [](TracingProgrammer&) {},
+     {"QSetPins 85 ...", "QSetPins 85 -> did not return"}},
+    {"FinishedTrace",
+     [](TracingProgrammer& tracer) {
+         tracer.finishTrace();
+         tracer.finishTrace();
+     },
+     {"QSetPins 85 ...", "QSetPins 85 -> did not return"}},
+    {"CallOfAnotherThread",
+     [](TracingProgrammer& tracer) { std::thread([&tracer] { tracer.QGetPins(); }).join(); },
+     {"QSetPins 85 ...", "QGetPins ...", "QGetPins -> 1", "QSetPins 85 -> did not return"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Calls, TracingProgrammerLeftCall, testing::ValuesIn(leftCalls),
+                         [](const testing::TestParamInfo<LeftCall>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Values the target stores reach the program exactly, 0x80000000 among them, which a fixed
 // marker of that value would take for "not stored".

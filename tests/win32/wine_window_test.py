@@ -360,7 +360,9 @@ class TracedTest(ProgramTestCase):
                              program=install("beside-tracer", OPTIONS.tracer))
         click_each_button(running)
         with open(tracer_trace) as trace:
-            forwarded = [line.split(" -> ")[0] for line in trace.read().splitlines()]
+            # Each call's line, without the line "CALL ..." written before it was forwarded.
+            forwarded = [line.split(" -> ")[0] for line in trace.read().splitlines()
+                         if not line.endswith(" ...")]
         self.assertEqual(forwarded, running.trace(), "the calls the tracer saw and forwarded")
 
 
