@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program loads the library it means and no other: what the loader would find through an empty
 # LD_LIBRARY_PATH entry (in the working directory or a subfolder the loader tries) is never
-# loaded, and a first candidate the loader can't use is refused by name rather than passed over.
+# loaded, and a first candidate the loader can't use is refused by name, saying why, rather than
+# passed over.
 set -euo pipefail
 program=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -29,7 +30,7 @@ run() {
 run "$work/vendor32:"
 [ "$status" -eq 1 ] || fail "32-bit first: exit status $status, expected 1: $(cat "$work/err")"
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "32-bit first: expected one line: $(cat "$work/err")"
-grep -q "$work/vendor32/libzembra.so: wrong ELF class: ELFCLASS32" "$work/err" ||
+grep -qx "zembra_dll_example: cannot load the programmer library $work/vendor32/libzembra.so: it is built for i386 (32-bit), not x86_64 (64-bit)" "$work/err" ||
     fail "32-bit first: unexpected message: $(cat "$work/err")"
 echo "PASS: $(cat "$work/err")"
 
