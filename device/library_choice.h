@@ -13,6 +13,16 @@ namespace zembra {
 // whose entries are separated by ':' or ';'), then in the program's own folder. Empty and
 // relative entries are never searched. The first candidate that exists is the one, whether or
 // not it can be loaded.
+// The entries of a search path such as LD_LIBRARY_PATH, separated by ':' or ';': the full ones,
+// beginning with '/', and the others, empty or relative, which the loader would take against the
+// working directory. An unset or empty search path has no entries.
+struct SearchPathEntries {
+    std::vector<std::string> full;
+    std::vector<std::string> relative;
+};
+
+SearchPathEntries splitSearchPath(const char* searchPath);
+
 struct LibraryChoice {
     std::string path;                  // the file chosen; empty when no candidate exists
     std::vector<std::string> searched; // the folders looked in, in order
