@@ -5,14 +5,6 @@
 
 namespace zembra {
 
-// Which file the programmer library is loaded from (Linux). The program decides, and the loader
-// only ever gets a full path, so none of the loader's own searching (subfolders of each entry,
-// skipping a file it can't use, the working directory behind an empty entry) has a say.
-//
-// The candidates, in order, are fileName in each full entry of the search path (LD_LIBRARY_PATH,
-// whose entries are separated by ':' or ';'), then in the program's own folder. Empty and
-// relative entries are never searched. The first candidate that exists is the one, whether or
-// not it can be loaded.
 // The entries of a search path such as LD_LIBRARY_PATH, separated by ':' or ';': the full ones,
 // beginning with '/', and the others, empty or relative, which the loader would take against the
 // working directory. An unset or empty search path has no entries.
@@ -23,6 +15,14 @@ struct SearchPathEntries {
 
 SearchPathEntries splitSearchPath(const char* searchPath);
 
+// Which file the programmer library is loaded from (Linux). The program decides, and the loader
+// only ever gets a full path, so none of the loader's own searching (subfolders of each entry,
+// skipping a file it can't use, the working directory behind an empty entry) has a say.
+//
+// The candidates, in order, are fileName in each full entry of the search path (LD_LIBRARY_PATH,
+// whose entries are separated by ':' or ';'), then in the program's own folder. Empty and
+// relative entries are never searched. The first candidate that exists is the one, whether or
+// not it can be loaded.
 struct LibraryChoice {
     std::string path;                  // the file chosen; empty when no candidate exists
     std::vector<std::string> searched; // the folders looked in, in order
