@@ -6,7 +6,19 @@
 #include <dlfcn.h>
 #endif
 
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <optional>
+
 namespace zembra {
+
+namespace {
+
+// The first bytes of an ELF file.
+constexpr unsigned char elfMagic[] = {0x7f, 'E', 'L', 'F'};
+
+} // namespace
 
 #ifdef _WIN32
 
@@ -20,7 +32,19 @@ std::wstring widened(const std::string& text) {
     return wide;
 }
 
-std::string systemMessage(DWORD code) {
+std::string narrowed(const std::wstring& text) {
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(size > 0 ? size - 1 : 0, '\0');
+    if (size > 1)
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, narrow.data(), size, nullptr, nullptr);
+    return narrow;
+}
+
+// The system's text for a loader error, about the file at path. The text is taken without its
+// inserts filled in (they are the caller's to give), so the path is put in place of "%1", or
+// before the text when it has none.
+std::string systemMessage(DWORD code, const std::string& path) {
     char* buffer = nullptr;
     const DWORD length = FormatMessageA(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -30,6 +54,11 @@ std::string systemMessage(DWORD code) {
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
                                 message.back() == ' ' || message.back() == '.'))
         message.pop_back();
+    const std::size_t insert = message.find("%1");
+    if (insert == std::string::npos)
+        message = path + ": " + (message.empty() ? "the loader refused it" : message);
+    else
+        message.replace(insert, 2, path);
     return message + " (error " + std::to_string(code) + ")";
 }
 
@@ -47,23 +76,121 @@ std::wstring fullPath(const std::wstring& path) {
     return full;
 }
 
+bool isFile(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The folder of the running program, and the system folder, each with a trailing backslash.
+std::wstring programFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return {};
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return path.substr(0, path.find_last_of(L"\\/") + 1);
+}
+
+std::wstring systemFolder() {
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    return length && length < MAX_PATH ? std::wstring(folder, length) + L"\\" : std::wstring();
+}
+
+// The file a bare name was taken from, or would have been: the copy beside the program, else
+// the system folder's, else the place beside the program where it was looked for first.
+std::wstring foundByBareName(const std::wstring& name) {
+    const std::wstring beside = programFolder() + name;
+    const std::wstring system = systemFolder() + name;
+    return !isFile(beside) && isFile(system) ? system : beside;
+}
+
+// What the file's headers say that the loader's error 193 does not: a DLL of the other width, one
+// for another machine, or a Linux shared library.
+std::optional<std::string> foreignFile(const std::wstring& path, const std::string& shownPath) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    const auto readAt = [file](DWORD offset, unsigned char* bytes, DWORD count) {
+        DWORD read = 0;
+        return SetFilePointer(file, static_cast<LONG>(offset), nullptr, FILE_BEGIN) == offset &&
+               ReadFile(file, bytes, count, &read, nullptr) && read == count;
+    };
+    const auto word = [](const unsigned char* bytes) { return unsigned(bytes[0] | bytes[1] << 8); };
+    // The DOS header's e_lfanew leads to "PE\0\0", the file header (Machine first) and the
+    // optional header, whose Magic tells PE32 from PE32+.
+    unsigned char dos[64] = {};
+    unsigned char pe[26] = {};
+    std::optional<std::string> found;
+    if (readAt(0, dos, 4) && std::memcmp(dos, elfMagic, sizeof elfMagic) == 0)
+        found = shownPath + " is a Linux shared library, not a Windows DLL";
+    else if (readAt(0, dos, sizeof dos) && dos[0] == 'M' && dos[1] == 'Z' &&
+             readAt(word(dos + 60) | word(dos + 62) << 16, pe, sizeof pe) &&
+             std::memcmp(pe, "PE\0\0", 4) == 0) {
+        const unsigned machine = word(pe + 4);
+        const bool wide = word(pe + 24) == 0x20b;
+        const bool hostWide = sizeof(void*) == 8;
+        const std::string name = narrowed(path.substr(path.find_last_of(L"\\/") + 1));
+        const unsigned hostMachine = hostWide ? 0x8664 : 0x14c;
+        if (wide != hostWide)
+            found = shownPath + " is a " + (wide ? "64" : "32") +
+                    "-bit DLL; this program needs the " + (hostWide ? "64" : "32") + "-bit " + name;
+        else if (machine != hostMachine) {
+            const char* machineName = machine == 0x1c0 || machine == 0x1c4 ? "ARM"
+                                      : machine == 0xaa64                  ? "ARM64"
+                                      : machine == 0x8664                  ? "x64"
+                                      : machine == 0x14c                   ? "x86"
+                                                                           : nullptr;
+            found = shownPath + " is built for " +
+                    (machineName ? machineName : "machine " + std::to_string(machine)) + ", not " +
+                    (hostWide ? "x64" : "x86");
+        }
+    }
+    CloseHandle(file);
+    return found;
+}
+
+// The loader's refusal of the file at path, in words that name it and what is wrong.
+std::string loadError(DWORD code, const std::wstring& path) {
+    const std::string shownPath = narrowed(path);
+    if (std::optional<std::string> foreign = foreignFile(path, shownPath))
+        return *foreign;
+    if (code == ERROR_MOD_NOT_FOUND && isFile(path))
+        return shownPath + " needs a DLL that is not there: " + systemMessage(code, shownPath);
+    return systemMessage(code, shownPath);
+}
+
 } // namespace
 
 DynamicLibrary::DynamicLibrary(const std::string& fileName) {
+    const std::wstring name = widened(fileName);
     if (fileName.find_first_of("\\/") == std::string::npos) {
         // A bare name: only the program's folder and the system folders, never the working
         // directory or PATH.
         handle_ =
-            LoadLibraryExW(widened(fileName).c_str(), nullptr,
+            LoadLibraryExW(name.c_str(), nullptr,
                            LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (!handle_) {
+            const DWORD code = GetLastError();
+            error_ = loadError(code, foundByBareName(name));
+        }
     } else {
         // A path: the libraries it imports are looked for in its own folder. The loader takes
         // that only with a full path, so a relative one is resolved here first.
-        handle_ = LoadLibraryExW(fullPath(widened(fileName)).c_str(), nullptr,
+        const std::wstring full = fullPath(name);
+        handle_ = LoadLibraryExW(full.c_str(), nullptr,
                                  LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (!handle_)
+            error_ = loadError(GetLastError(), full);
     }
-    if (!handle_)
-        error_ = systemMessage(GetLastError());
 }
 
 DynamicLibrary::~DynamicLibrary() {
@@ -77,6 +204,65 @@ void* DynamicLibrary::symbol(const char* name) const {
 
 #else
 
+namespace {
+
+// The machines an ELF file names in e_machine, as people call them.
+const char* machineName(unsigned machine) {
+    static const struct {
+        unsigned number;
+        const char* name;
+    } names[] = {{3, "i386"},      {8, "mips"},    {20, "powerpc"},   {21, "ppc64"},
+                 {22, "s390x"},    {40, "arm"},    {43, "sparc64"},   {62, "x86_64"},
+                 {183, "aarch64"}, {243, "riscv"}, {258, "loongarch"}};
+    for (const auto& known : names)
+        if (known.number == machine)
+            return known.name;
+    return nullptr;
+}
+
+#if defined(__x86_64__)
+constexpr unsigned hostMachine = 62;
+#elif defined(__i386__)
+constexpr unsigned hostMachine = 3;
+#elif defined(__aarch64__)
+constexpr unsigned hostMachine = 183;
+#elif defined(__arm__)
+constexpr unsigned hostMachine = 40;
+#else
+constexpr unsigned hostMachine = 0; // not told apart: the loader's reason stands
+#endif
+constexpr unsigned hostClass = sizeof(void*) == 8 ? 2 : 1; // ELFCLASS64 or ELFCLASS32
+
+// What the file's header says that the loader's message does not: built for another machine
+// (the loader then says "No such file or directory" or "wrong ELF class"), or a Windows DLL.
+std::optional<std::string> foreignFile(const std::string& path) {
+    unsigned char header[20] = {};
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header))
+        return std::nullopt;
+    if (header[0] == 'M' && header[1] == 'Z')
+        return std::string("it is a Windows DLL, not a Linux shared library");
+    if (std::memcmp(header, elfMagic, sizeof elfMagic) != 0 || hostMachine == 0)
+        return std::nullopt;
+    const unsigned elfClass = header[4];
+    const unsigned machine = header[5] == 2 ? header[18] << 8 | header[19] // big-endian
+                                            : header[19] << 8 | header[18];
+    if (machine == hostMachine && elfClass == hostClass)
+        return std::nullopt;
+    const auto described = [](unsigned number, unsigned numberClass, bool withBits) {
+        const char* name = machineName(number);
+        std::string text = name ? name : "machine " + std::to_string(number);
+        if (withBits)
+            text += numberClass == 1 ? " (32-bit)" : numberClass == 2 ? " (64-bit)" : "";
+        return text;
+    };
+    const bool withBits = elfClass != hostClass;
+    return "it is built for " + described(machine, elfClass, withBits) + ", not " +
+           described(hostMachine, hostClass, withBits);
+}
+
+} // namespace
+
 DynamicLibrary::DynamicLibrary(const std::string& fileName) {
     // Every caller gives a path, so the loader searches nothing: the programmer library's is
     // chosen by library_choice.h, and the tracer's target must be a full path.
@@ -84,6 +270,8 @@ DynamicLibrary::DynamicLibrary(const std::string& fileName) {
     if (!handle_) {
         const char* reason = dlerror();
         error_ = reason ? reason : "unknown loader error";
+        if (std::optional<std::string> foreign = foreignFile(fileName))
+            error_ = *foreign;
     }
 }
 

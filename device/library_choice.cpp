@@ -3,26 +3,29 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace zembra {
+
+SearchPathEntries splitSearchPath(const char* searchPath) {
+    SearchPathEntries entries;
+    const std::string text = searchPath ? searchPath : "";
+    for (std::size_t start = 0; !text.empty() && start <= text.size();) {
+        const std::size_t end = std::min(text.find_first_of(":;", start), text.size());
+        std::string entry = text.substr(start, end - start);
+        (!entry.empty() && entry.front() == '/' ? entries.full : entries.relative)
+            .push_back(std::move(entry));
+        start = end + 1;
+    }
+    return entries;
+}
 
 LibraryChoice chooseLibrary(const std::string& fileName, const char* searchPath,
                             const std::string& programFolder) {
     LibraryChoice choice;
-    std::vector<std::string> folders;
-    if (searchPath) {
-        const std::string entries = searchPath;
-        std::size_t start = 0;
-        while (start <= entries.size()) {
-            const std::size_t end = std::min(entries.find_first_of(":;", start), entries.size());
-            const std::string entry = entries.substr(start, end - start);
-            if (!entry.empty() && entry.front() == '/')
-                folders.push_back(entry);
-            else if (!entries.empty())
-                choice.skippedEntries = true;
-            start = end + 1;
-        }
-    }
+    SearchPathEntries entries = splitSearchPath(searchPath);
+    std::vector<std::string> folders = std::move(entries.full);
+    choice.skippedEntries = !entries.relative.empty();
     if (!programFolder.empty())
         folders.push_back(programFolder);
 

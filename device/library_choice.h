@@ -5,6 +5,16 @@
 
 namespace zembra {
 
+// The entries of a search path such as LD_LIBRARY_PATH, separated by ':' or ';': the full ones,
+// beginning with '/', and the others, empty or relative, which the loader would take against the
+// working directory. An unset or empty search path has no entries.
+struct SearchPathEntries {
+    std::vector<std::string> full;
+    std::vector<std::string> relative;
+};
+
+SearchPathEntries splitSearchPath(const char* searchPath);
+
 // Which file the programmer library is loaded from (Linux). The program decides, and the loader
 // only ever gets a full path, so none of the loader's own searching (subfolders of each entry,
 // skipping a file it can't use, the working directory behind an empty entry) has a say.

@@ -2,6 +2,7 @@
 
 #include "main_window_show.h"
 #include "maintest.h"
+#include "library_path_restart.h"
 #include "no_display_exit.h"
 #include "screen_pixels.h"
 #include "standard_streams.h"
@@ -10,6 +11,8 @@
 
 #include <cstdio>
 #include <string>
+
+ZEMBRA_RESTART_WITHOUT_RELATIVE_LIBRARY_PATH("zembra_dll_example", 1);
 
 int main(int argc, char* argv[]) {
     zembra::ensureStandardStreamsOpen();

@@ -4,6 +4,7 @@
 #include "exit_status.h"
 #include "input_text.h"
 #include "library_binding.h"
+#include "library_path_restart.h"
 #include "replay_options.h"
 #include "replay_session.h"
 #include "session_reader.h"
@@ -35,6 +36,8 @@ std::string fullPath(const std::string& path) {
 }
 
 } // namespace
+
+ZEMBRA_RESTART_WITHOUT_RELATIVE_LIBRARY_PATH(programName, badInput);
 
 int main(int argc, char** argv) {
     const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));

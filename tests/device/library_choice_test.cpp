@@ -34,6 +34,15 @@ void writeElf32Header(const fs::path& file) {
         .write(reinterpret_cast<const char*>(header), sizeof header);
 }
 
+// A copy of a library for this machine with another machine's number in e_machine, as a library
+// built for aarch64 has it: the loader can't tell it from a missing file.
+void writeAarch64Copy(const fs::path& from, const fs::path& file) {
+    fs::copy_file(from, file);
+    std::fstream(file, std::ios::binary | std::ios::in | std::ios::out)
+        .seekp(18)
+        .write("\xb7\0", 2);
+}
+
 // A folder tree for one test, removed afterwards; the working directory and LD_LIBRARY_PATH are
 // restored too.
 class LibraryChoiceTest : public testing::Test {
@@ -47,6 +56,11 @@ protected:
         fs::create_directories(root_ / "empty");
         fs::create_directories(root_ / "vendor32");
         writeElf32Header(root_ / "vendor32" / "libzembra.so");
+        fs::create_directories(root_ / "aarch64");
+        writeAarch64Copy(ZEMBRA_FAULTING_PATH, root_ / "aarch64" / "libzembra.so");
+        fs::create_directories(root_ / "windows");
+        std::ofstream(root_ / "windows" / "libzembra.so", std::ios::binary)
+            .write("MZ\x90\0\3\0\0\0\4\0\0\0\xff\xff\0\0\xb8\0\0\0", 20);
         fs::create_directories(root_ / "text");
         std::ofstream(root_ / "text" / "libzembra.so")
             << "This is the programmer library's read-me, not the library itself.\n";
@@ -127,8 +141,16 @@ TEST_F(LibraryChoiceTest, TheFirstFileFoundIsTheOneOrTheProgramRefuses) {
         {"@/empty:" + faultingFolder, ZEMBRA_FAULTING_PATH, {}},
         {"@/empty;" + faultingFolder, ZEMBRA_FAULTING_PATH, {}},
         {"", besideTheProgram, {}},
-        {"@/vendor32:", "@/vendor32/libzembra.so", {"wrong ELF class"}},
-        {"@/vendor32:" + faultingFolder, "@/vendor32/libzembra.so", {"wrong ELF class"}},
+        {"@/vendor32:",
+         "@/vendor32/libzembra.so",
+         {": it is built for i386 (32-bit), not x86_64 (64-bit)"}},
+        {"@/vendor32:" + faultingFolder,
+         "@/vendor32/libzembra.so",
+         {": it is built for i386 (32-bit), not x86_64 (64-bit)"}},
+        {"@/aarch64", "@/aarch64/libzembra.so", {": it is built for aarch64, not x86_64"}},
+        {"@/windows",
+         "@/windows/libzembra.so",
+         {": it is a Windows DLL, not a Linux shared library"}},
         {"@/text", "@/text/libzembra.so", {"invalid ELF header"}},
         {brokenFolder, ZEMBRA_BROKEN_SIMULATOR_PATH, {"lacks the entry points: QGetPins"}},
     };
@@ -150,6 +172,7 @@ TEST_F(LibraryChoiceTest, TheFirstFileFoundIsTheOneOrTheProgramRefuses) {
         EXPECT_NE(bound.error.find(c.chosen), std::string::npos) << bound.error;
         for (const std::string& part : c.reason)
             EXPECT_NE(bound.error.find(part), std::string::npos) << bound.error;
+        EXPECT_EQ(bound.error.find("No such file"), std::string::npos) << bound.error;
         EXPECT_EQ(bound.error.find('\n'), std::string::npos) << bound.error;
     }
 }
