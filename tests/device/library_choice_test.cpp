@@ -68,7 +68,7 @@ protected:
     // A library that answers AGet with a value, unlike the simulator beside the program.
     void plant(const fs::path& folder) {
         fs::create_directories(folder);
-        fs::copy_file(ZEMBRA_FAULTING_PATH, folder / "libzembra.so");
+        fs::copy_file(ZEMBRA_MISBEHAVING_PATH, folder / "libzembra.so");
     }
 
     fs::path root_;
@@ -120,12 +120,12 @@ TEST_F(LibraryChoiceTest, TheFirstFileFoundIsTheOneOrTheProgramRefuses) {
         std::string chosen;              // the file that must be bound or named
         std::vector<std::string> reason; // empty: bound; else parts of the one line
     };
-    const std::string faultingFolder = fs::path(ZEMBRA_FAULTING_PATH).parent_path().string();
+    const std::string faultingFolder = fs::path(ZEMBRA_MISBEHAVING_PATH).parent_path().string();
     const std::string brokenFolder = fs::path(ZEMBRA_BROKEN_SIMULATOR_PATH).parent_path().string();
     const Case cases[] = {
-        {faultingFolder, ZEMBRA_FAULTING_PATH, {}},
-        {"@/empty:" + faultingFolder, ZEMBRA_FAULTING_PATH, {}},
-        {"@/empty;" + faultingFolder, ZEMBRA_FAULTING_PATH, {}},
+        {faultingFolder, ZEMBRA_MISBEHAVING_PATH, {}},
+        {"@/empty:" + faultingFolder, ZEMBRA_MISBEHAVING_PATH, {}},
+        {"@/empty;" + faultingFolder, ZEMBRA_MISBEHAVING_PATH, {}},
         {"", besideTheProgram, {}},
         {"@/vendor32:", "@/vendor32/libzembra.so", {"wrong ELF class"}},
         {"@/vendor32:" + faultingFolder, "@/vendor32/libzembra.so", {"wrong ELF class"}},

@@ -56,7 +56,7 @@ std::map<std::string, std::string> simulatorEnvironment(const std::string& simul
         {"ZEMBRA_SIM_TRACE", simulatorTrace},
         {"ZEMBRA_TRACE_TARGET", ""},
         {"ZEMBRA_TRACE_FILE", ""},
-        {"ZEMBRA_FAULT_OVERRUN", ""},
+        {"ZEMBRA_MISBEHAVE", ""},
         {"LD_LIBRARY_PATH", ""},
     };
 }
@@ -159,36 +159,71 @@ TEST(ReplayProgram, AnUnreadableInputOrALibraryNotBoundGivesOneLine) {
     }
 }
 
-// The faulting library: each case's session makes one good call, then the one that misbehaves,
-// then one that must not be made.
+// The misbehaving library: each case's session makes one good call, then the one that
+// misbehaves, then one that must not be made.
 TEST(ReplayProgram, ACallThatMisbehavesIsReportedWithItsLine) {
     const struct {
+        std::string misbehaviour;
         std::string call;
         int status;
         std::string problem; // how the first line on standard error begins, after the file
     } cases[] = {
-        {"QGetPins", 3,
+        {"QGetPins=bad-read", "QGetPins", 3,
          ":2: QGetPins: invalid memory access at address 0x10 (in the call QGetPins)"},
-        {"QShiftByte 7 1", 3,
+        {"QShiftByte=divide-by-zero", "QShiftByte 7 1", 3,
          ":2: QShiftByte: integer division by zero (in the call QShiftByte 7 1)"},
-        {"QSetPins 85", 3, ":2: QSetPins: illegal instruction at address 0x"},
-        {"AGetProgList 6", 3,
+        {"QSetPins=illegal-instruction", "QSetPins 85", 3,
+         ":2: QSetPins: illegal instruction at address 0x"},
+        {"QShiftByte=breakpoint", "QShiftByte 7 1", 3, ":2: QShiftByte: breakpoint"},
+        {"AGetProgList=overrun:1", "AGetProgList 6", 3,
          ":2: AGetProgList: wrote 1 entry past the capacity of 6 (in the call AGetProgList 6)"},
-        {"QCheckGoButton", 7, ":2: QCheckGoButton: the library ended the process during the call"},
+        {"QCheckGoButton=exit:7", "QCheckGoButton", 7,
+         ":2: QCheckGoButton: the library ended the process during the call"},
+#ifdef _WIN32
+        {"QShiftByte=stack-overflow", "QShiftByte 7 1", 3,
+         ":2: QShiftByte: stack overflow (in the call QShiftByte 7 1)"},
+        {"QShiftByte=raise:0xE06D7363", "QShiftByte 7 1", 3,
+         ":2: QShiftByte: the library raised exception 0xE06D7363 (in the call QShiftByte 7 1)"},
+#else
+        {"QShiftByte=abort", "QShiftByte 7 1", 3,
+         ":2: QShiftByte: the library called abort (in the call QShiftByte 7 1)"},
+        {"QShiftByte=throw", "QShiftByte 7 1", 3,
+         ":2: QShiftByte: the library threw an exception: the programmer is offline (in the call "
+         "QShiftByte 7 1)"},
+#endif
     };
     for (const auto& c : cases) {
-        const std::string input = temporaryPath("faulting.trace");
+        const std::string input = temporaryPath("misbehaving.trace");
         writeFile(input, "QOpenZembra -1\n" + c.call + "\nAGet\n");
-        const ProgramRun run = runProgram(replayProgram, {"--library", ZEMBRA_FAULTING_PATH, input},
-                                          simulatorEnvironment(""));
-        EXPECT_EQ(run.status, c.status) << c.call;
-        EXPECT_EQ(untimedLines(run.output), std::vector<std::string>{"QOpenZembra -1 -> 1 Tus"})
-            << c.call;
+        auto environment = simulatorEnvironment("");
+        environment["ZEMBRA_MISBEHAVE"] = c.misbehaviour;
+        const ProgramRun run =
+            runProgram(replayProgram, {"--library", ZEMBRA_MISBEHAVING_PATH, input}, environment);
+        EXPECT_EQ(run.status, c.status) << c.misbehaviour;
+        EXPECT_EQ(untimedLines(run.output), std::vector<std::string>{"QOpenZembra -1 -> -3 Tus"})
+            << c.misbehaviour;
         // The binding adds a line of its own for a call that ended the process.
         const std::vector<std::string> errors = linesOf(run.errors);
-        ASSERT_FALSE(errors.empty()) << c.call;
+        ASSERT_FALSE(errors.empty()) << c.misbehaviour;
         EXPECT_EQ(errors.front().rfind(input + c.problem, 0), 0u) << errors.front();
     }
 }
+
+#ifdef _WIN32
+// ExitProcess passes by the C runtime's exit hooks: the binding's own line names the call.
+TEST(ReplayProgram, ACallThatEndsTheProcessWithExitProcessIsNamed) {
+    const std::string input = temporaryPath("exit_process.trace");
+    writeFile(input, "QOpenZembra -1\nQCheckGoButton\nAGet\n");
+    auto environment = simulatorEnvironment("");
+    environment["ZEMBRA_MISBEHAVE"] = "QCheckGoButton=exit-process:7";
+    const ProgramRun run =
+        runProgram(replayProgram, {"--library", ZEMBRA_MISBEHAVING_PATH, input}, environment);
+    EXPECT_EQ(run.status, 7);
+    EXPECT_EQ(untimedLines(run.output), std::vector<std::string>{"QOpenZembra -1 -> -3 Tus"});
+    EXPECT_EQ(linesOf(run.errors),
+              std::vector<std::string>{
+                  "zembra_replay: the programmer library ended the process during QCheckGoButton"});
+}
+#endif
 
 } // namespace
