@@ -224,6 +224,63 @@ TEST(ReplayProgram, ACallThatEndsTheProcessWithExitProcessIsNamed) {
               std::vector<std::string>{
                   "zembra_replay: the programmer library ended the process during QCheckGoButton"});
 }
+
+// Bound by their decorated names, the library's calls are made as any; a __cdecl library's call
+// with arguments is an error that says so, whether the replay calls it or the tracer forwards it.
+TEST(ReplayProgram, ALibraryOfAnotherToolchainIsBoundAndItsConventionChecked) {
+    const struct {
+        const char* library;
+        bool traced;
+        int status;
+        std::vector<std::string> output;
+        std::string problem; // the first line on standard error, after the file
+    } cases[] = {
+        {ZEMBRA_DECORATED_PATH,
+         false,
+         0,
+         {"QCloseZembra -> 11 Tus", "QShiftByte 2 3 -> 203 Tus"},
+         {}},
+        {ZEMBRA_DECORATED_PATH,
+         true,
+         0,
+         {"QCloseZembra -> 11 Tus", "QShiftByte 2 3 -> 203 Tus"},
+         {}},
+        {ZEMBRA_CDECL_PATH,
+         false,
+         3,
+         {"QCloseZembra -> 11 Tus"},
+         ":2: QShiftByte: the library does not use the __stdcall calling convention (it left 8 "
+         "bytes on the stack) (in the call QShiftByte 2 3)"},
+        {ZEMBRA_CDECL_PATH,
+         true,
+         3,
+         {"QCloseZembra -> 11 Tus"},
+         ":2: QShiftByte: the library does not use the __stdcall calling convention (it left 8 "
+         "bytes on the stack) (in the call QShiftByte 2 3)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.library) + (c.traced ? " through the tracer" : ""));
+        const std::string input = temporaryPath("vendor_build.trace");
+        writeFile(input, "QCloseZembra\nQShiftByte 2 3\n");
+        auto environment = simulatorEnvironment("");
+        if (c.traced) {
+            environment["ZEMBRA_TRACE_TARGET"] = fullPath(c.library);
+            environment["ZEMBRA_TRACE_FILE"] = temporaryPath("vendor_build_recorded.trace");
+        }
+        const ProgramRun run = runProgram(
+            replayProgram, {"--library", c.traced ? ZEMBRA_TRACER_PATH : c.library, input},
+            environment);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(untimedLines(run.output), c.output);
+        const std::vector<std::string> errors = linesOf(run.errors);
+        if (c.problem.empty()) {
+            EXPECT_EQ(errors, std::vector<std::string>());
+        } else {
+            ASSERT_FALSE(errors.empty());
+            EXPECT_EQ(errors.front(), input + c.problem);
+        }
+    }
+}
 #endif
 
 } // namespace
