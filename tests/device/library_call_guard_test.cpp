@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#ifndef _WIN32
+#include <signal.h>
+#endif
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -35,6 +38,19 @@ struct FaultingCall {
     std::function<std::int32_t(Programmer&)> call;
     std::string messageStart;
 };
+
+#ifndef _WIN32
+// The signals blocked on this thread.
+std::string blockedSignals() {
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    std::string blocked;
+    for (int signal = 1; signal < NSIG; ++signal)
+        if (sigismember(&mask, signal) == 1)
+            blocked += std::to_string(signal) + " ";
+    return blocked;
+}
+#endif
 
 std::int32_t getPins(Programmer& p) {
     return p.QGetPins();
@@ -65,6 +81,9 @@ TEST(LibraryFault, AFaultInsideACallIsAnErrorNamingTheCallAndWhatHappened) {
 #endif
     };
     LibraryBinding& library = misbehavingLibrary();
+#ifndef _WIN32
+    const std::string blocked = blockedSignals();
+#endif
     // Over and over, interleaved with good calls: each recovery leaves the next call sound, and
     // a second stack overflow is caught as the first was.
     for (int round = 0; round < 3; ++round) {
@@ -78,6 +97,9 @@ TEST(LibraryFault, AFaultInsideACallIsAnErrorNamingTheCallAndWhatHappened) {
                 EXPECT_EQ(std::string(fault.what()).rfind(faulting.messageStart, 0), 0u)
                     << fault.what();
             }
+#ifndef _WIN32
+            EXPECT_EQ(blockedSignals(), blocked) << "the signal mask after the fault";
+#endif
             misbehave("");
             EXPECT_EQ(library.QOpenZembra(-1), -3);
             std::int32_t value = 0;
@@ -118,7 +140,8 @@ TEST(LibraryFaultDeathTest, ACallThatEndsTheProcessIsNamed) {
 
 #ifndef _WIN32
 // How a fault ends the program when nothing catches it: the default action kills it, unless a
-// sanitizer's handler was there first, which reports the fault and exits.
+// sanitizer's handler was there first, which reports the fault and exits (sanitizers leave
+// SIGABRT and SIGTRAP alone).
 struct EndedByFault {
     int signal;
     bool operator()(int status) const {
@@ -150,20 +173,20 @@ TEST(LibraryFaultDeathTest, AFaultOutsideACallStillEndsTheProgram) {
             misbehavingLibrary();
             std::abort();
         },
-        EndedByFault{SIGABRT}, "");
+        testing::KilledBySignal(SIGABRT), "");
     EXPECT_EXIT(
         {
             misbehavingLibrary();
             asm volatile("int3");
         },
-        EndedByFault{SIGTRAP}, "");
+        testing::KilledBySignal(SIGTRAP), "");
     // A fault that nothing catches ends in abort(), once the call is over: no fault of the call.
     EXPECT_EXIT(
         {
             misbehave("QGetPins=bad-read");
             [&]() noexcept { misbehavingLibrary().QGetPins(); }();
         },
-        EndedByFault{SIGABRT}, "QGetPins: invalid memory access");
+        testing::KilledBySignal(SIGABRT), "QGetPins: invalid memory access");
 }
 #endif
 
