@@ -120,15 +120,15 @@ TEST_F(LibraryChoiceTest, TheFirstFileFoundIsTheOneOrTheProgramRefuses) {
         std::string chosen;              // the file that must be bound or named
         std::vector<std::string> reason; // empty: bound; else parts of the one line
     };
-    const std::string faultingFolder = fs::path(ZEMBRA_MISBEHAVING_PATH).parent_path().string();
+    const std::string misbehavingFolder = fs::path(ZEMBRA_MISBEHAVING_PATH).parent_path().string();
     const std::string brokenFolder = fs::path(ZEMBRA_BROKEN_SIMULATOR_PATH).parent_path().string();
     const Case cases[] = {
-        {faultingFolder, ZEMBRA_MISBEHAVING_PATH, {}},
-        {"@/empty:" + faultingFolder, ZEMBRA_MISBEHAVING_PATH, {}},
-        {"@/empty;" + faultingFolder, ZEMBRA_MISBEHAVING_PATH, {}},
+        {misbehavingFolder, ZEMBRA_MISBEHAVING_PATH, {}},
+        {"@/empty:" + misbehavingFolder, ZEMBRA_MISBEHAVING_PATH, {}},
+        {"@/empty;" + misbehavingFolder, ZEMBRA_MISBEHAVING_PATH, {}},
         {"", besideTheProgram, {}},
         {"@/vendor32:", "@/vendor32/libzembra.so", {"wrong ELF class"}},
-        {"@/vendor32:" + faultingFolder, "@/vendor32/libzembra.so", {"wrong ELF class"}},
+        {"@/vendor32:" + misbehavingFolder, "@/vendor32/libzembra.so", {"wrong ELF class"}},
         {"@/text", "@/text/libzembra.so", {"invalid ELF header"}},
         {brokenFolder, ZEMBRA_BROKEN_SIMULATOR_PATH, {"lacks the entry points: QGetPins"}},
     };

@@ -1,4 +1,4 @@
-// The real zembra_replay against the real simulator, the tracer and the faulting library: a
+// The real zembra_replay against the real simulator, the tracer and the misbehaving library: a
 // session recorded through the tracer replayed and checked, bad input refused before any call,
 // and a call that faults reported with its line.
 
