@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <float.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <cstring>
@@ -47,6 +48,26 @@ GuardedCall* resuming = nullptr;
 // from plain code rather than from inside the exception dispatch.
 [[noreturn]] void resumeAtCallStart() {
     std::longjmp(resuming->jump, 1);
+}
+
+// The kind of fault that stands for abort(), which the C runtime turns into the signal SIGABRT
+// rather than an exception: a C++ exception thrown out of a library with a C++ runtime of its own
+// ends in abort() too.
+constexpr DWORD abortCalled = 0xE0414254;
+
+void (*previousAbortHandler)(int) = SIG_DFL;
+
+// The C runtime takes the handler away before it runs it; it is put back each time.
+void onAbort(int signal) {
+    GuardedCall* call = innermostGuardedCall();
+    if (!call) {
+        ::signal(SIGABRT, previousAbortHandler);
+        raise(signal);
+        return;
+    }
+    ::signal(SIGABRT, onAbort);
+    call->fault.kind = static_cast<long>(abortCalled);
+    std::longjmp(call->jump, 1);
 }
 
 void recordFault(GuardedCall& call, const EXCEPTION_RECORD& record) {
@@ -137,6 +158,9 @@ void WINAPI onThreadDataEnd(void*) {
 } // namespace
 
 void installFaultHandlers() {
+    previousAbortHandler = signal(SIGABRT, onAbort);
+    if (previousAbortHandler == SIG_ERR)
+        previousAbortHandler = SIG_DFL;
     const DWORD slot = FlsAlloc(onThreadDataEnd);
     if (slot != FLS_OUT_OF_INDEXES)
         FlsSetValue(slot, reinterpret_cast<void*>(1));
@@ -206,6 +230,8 @@ std::string describeFault(const Fault& fault) {
         return "stack overflow";
     case EXCEPTION_BREAKPOINT:
         return "breakpoint" + at;
+    case abortCalled:
+        return "the library called abort";
     case stackMismatchException: {
         const long left = fault.detail;
         return "the library does not use the __stdcall calling convention (it " +

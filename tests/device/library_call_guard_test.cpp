@@ -66,7 +66,10 @@ TEST(LibraryFault, AFaultInsideACallIsAnErrorNamingTheCallAndWhatHappened) {
         {"QSetPins=illegal-instruction", [](Programmer& p) { return p.QSetPins(85); },
          "QSetPins: illegal instruction at address 0x"},
         {"QShiftByte=breakpoint", shiftByte, "QShiftByte: breakpoint"},
+        {"QShiftByte=abort", shiftByte, "QShiftByte: the library called abort"},
 #ifdef _WIN32
+        // A C++ runtime linked into the library has exceptions of its own, which end in abort().
+        {"QGetPins=throw", getPins, "QGetPins: the library called abort"},
         {"QShiftByte=stack-overflow", shiftByte, "QShiftByte: stack overflow"},
         {"QShiftByte=raise:0xE06D7363", shiftByte,
          "QShiftByte: the library raised exception 0xE06D7363"},
@@ -75,7 +78,6 @@ TEST(LibraryFault, AFaultInsideACallIsAnErrorNamingTheCallAndWhatHappened) {
         {"QGetPins=raise:0x20000001", getPins, "QGetPins: the library raised exception 0x20000001"},
 #else
         {"QShiftByte=stack-overflow", shiftByte, "QShiftByte: invalid memory access at address 0x"},
-        {"QShiftByte=abort", shiftByte, "QShiftByte: the library called abort"},
         {"QGetPins=throw", getPins,
          "QGetPins: the library threw an exception: the programmer is offline"},
 #endif

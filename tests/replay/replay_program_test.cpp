@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -175,6 +176,8 @@ TEST(ReplayProgram, ACallThatMisbehavesIsReportedWithItsLine) {
         {"QSetPins=illegal-instruction", "QSetPins 85", 3,
          ":2: QSetPins: illegal instruction at address 0x"},
         {"QShiftByte=breakpoint", "QShiftByte 7 1", 3, ":2: QShiftByte: breakpoint"},
+        {"QShiftByte=abort", "QShiftByte 7 1", 3,
+         ":2: QShiftByte: the library called abort (in the call QShiftByte 7 1)"},
         {"AGetProgList=overrun:1", "AGetProgList 6", 3,
          ":2: AGetProgList: wrote 1 entry past the capacity of 6 (in the call AGetProgList 6)"},
         {"QCheckGoButton=exit:7", "QCheckGoButton", 7,
@@ -184,9 +187,10 @@ TEST(ReplayProgram, ACallThatMisbehavesIsReportedWithItsLine) {
          ":2: QShiftByte: stack overflow (in the call QShiftByte 7 1)"},
         {"QShiftByte=raise:0xE06D7363", "QShiftByte 7 1", 3,
          ":2: QShiftByte: the library raised exception 0xE06D7363 (in the call QShiftByte 7 1)"},
-#else
-        {"QShiftByte=abort", "QShiftByte 7 1", 3,
+        // A C++ runtime linked into the library has exceptions of its own, which end in abort().
+        {"QShiftByte=throw", "QShiftByte 7 1", 3,
          ":2: QShiftByte: the library called abort (in the call QShiftByte 7 1)"},
+#else
         {"QShiftByte=throw", "QShiftByte 7 1", 3,
          ":2: QShiftByte: the library threw an exception: the programmer is offline (in the call "
          "QShiftByte 7 1)"},
@@ -202,10 +206,14 @@ TEST(ReplayProgram, ACallThatMisbehavesIsReportedWithItsLine) {
         EXPECT_EQ(run.status, c.status) << c.misbehaviour;
         EXPECT_EQ(untimedLines(run.output), std::vector<std::string>{"QOpenZembra -1 -> -3 Tus"})
             << c.misbehaviour;
-        // The binding adds a line of its own for a call that ended the process.
+        // The binding adds a line of its own for a call that ended the process, and a library's
+        // C++ runtime may say something before.
         const std::vector<std::string> errors = linesOf(run.errors);
-        ASSERT_FALSE(errors.empty()) << c.misbehaviour;
-        EXPECT_EQ(errors.front().rfind(input + c.problem, 0), 0u) << errors.front();
+        const auto first = std::find_if(errors.begin(), errors.end(), [&](const std::string& line) {
+            return line.rfind(input + ":", 0) == 0;
+        });
+        ASSERT_NE(first, errors.end()) << c.misbehaviour << ": " << run.errors;
+        EXPECT_EQ(first->rfind(input + c.problem, 0), 0u) << *first;
     }
 }
 

@@ -736,7 +736,8 @@ class ErrorBoxTest(ProgramTestCase):
         "QGetPins=bad-read", "QShiftByte=stack-overflow", "QSetPins=illegal-instruction",
         "QSetActiveLED=breakpoint", "QPoweronVdd=raise:0xE06D7363",
         "QPoweroffVdd=raise:0x0EEDFADE", "QCheckSupplyVoltage=raise:0xE0001234",
-        "QShiftByte_OutIn=raise:0x20000001", "QCheckGoButton=divide-by-zero"])
+        "QShiftByte_OutIn=raise:0x20000001", "QCheckGoButton=divide-by-zero",
+        "QCloseZembra=abort", "QOpenZembra=throw"])
     BOXES = [
         ("Button8", "QGetPins: invalid memory access at address 0x10."),
         ("Button9", "QShiftByte: stack overflow."),
@@ -748,6 +749,10 @@ class ErrorBoxTest(ProgramTestCase):
         ("Button12", "QCheckSupplyVoltage: the library raised exception 0xE0001234."),
         ("Button10", "QShiftByte_OutIn: the library raised exception 0x20000001."),
         ("Button11", "QCheckGoButton: integer division by zero."),
+        ("Button2", "QCloseZembra: the library called abort."),
+        ("Button2", "QCloseZembra: the library called abort."),
+        # A C++ exception out of a library with a C++ runtime of its own ends in abort().
+        ("Button1", "QOpenZembra: the library called abort."),
     ]
 
     def setUp(self):
