@@ -1,10 +1,11 @@
 // Every exception that the library leaves unhandled reaches the handler a guarded call puts into
-// the thread's chain of structured exception handlers, below the library's own frames: hardware
+// the thread's chain of structured exception handlers, behind the library's own frames: hardware
 // faults, a stack overflow, int3, any software exception (a C++ runtime's among them). The handler
 // lets the dispatcher finish and resume, on a stack of its own, in a small function that jumps
 // back to the call's start, where the fault is thrown as an error; anywhere else the exception
-// goes on its usual way. A process that ends during a guarded call is seen by the callback of a
-// fiber-local slot, which the system runs as the process ends whichever way it is ended.
+// goes on its usual way. abort(), which the C runtime makes a signal, is taken by a handler of
+// that signal in the same way. A process that ends during a guarded call is seen by the callback of
+// a fiber-local slot, which the system runs as the process ends whichever way it is ended.
 
 #include "fault_handlers.h"
 

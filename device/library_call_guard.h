@@ -20,7 +20,7 @@ namespace zembra {
 // run on an alternate stack, set up for the calling thread, so a library that overflows the stack
 // is caught too. On Windows every exception the library leaves unhandled is taken: hardware
 // faults, a stack overflow (after which the thread's stack guard is made whole again), int3 and
-// any software exception code, that of a C++ runtime's exceptions among them.
+// any software exception code, that of a C++ runtime's exceptions among them; and abort().
 void installLibraryCallGuard();
 
 namespace guard_detail {
