@@ -28,7 +28,8 @@
 //                        7 with a count of 1 and at most one entry
 //
 // Built as a library of the platform's calling convention and, for 32-bit Windows, also as a
-// vendor's toolchain might build it: with decorated export names, and as __cdecl.
+// vendor's toolchain might build it: with decorated export names, as __cdecl, and with an entry
+// point that removes more from the stack than its arguments (see MISBEHAVING_GREEDY).
 
 #include "calling_convention.h"
 #include "entry_points.h"
@@ -232,6 +233,15 @@ struct Call {
 } // namespace
 
 extern "C" {
+
+#ifdef MISBEHAVING_GREEDY
+// QCloseZembra takes one argument more than it is given, so it removes 4 bytes too many from the
+// stack; the one made from the list is renamed out of the way.
+MISBEHAVING_EXPORT std::int32_t MISBEHAVING_CALL QCloseZembra(std::int32_t) {
+    return Call{"QCloseZembra"}();
+}
+#define QCloseZembra QCloseZembraAsListed
+#endif
 
 #define MISBEHAVING_ENTRY_POINT(name, parameters, arguments)                                       \
     MISBEHAVING_EXPORT std::int32_t MISBEHAVING_CALL name parameters {                             \

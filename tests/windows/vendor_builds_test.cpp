@@ -1,7 +1,8 @@
 // The misbehaving library as other toolchains would build a 32-bit DLL, through the real binding:
 // names decorated as __stdcall functions' are bound when the plain ones are missing, a byte
-// count that does not match the entry point's arguments is not, and a __cdecl library's calls
-// are errors that say so, the stack put right each time, so the binding goes on working.
+// count that does not match the entry point's arguments is not, and the calls of a __cdecl
+// library, or of an entry point that removes too much from the stack, are errors that say so,
+// the stack put right each time, so the binding goes on working.
 
 #include "library_binding.h"
 #include "library_fault.h"
@@ -75,6 +76,23 @@ TEST(VendorBuilds, ACdeclLibraryIsAnErrorOfEachCallWithArguments) {
             // Without arguments, either convention leaves the stack as it was.
             EXPECT_EQ(library.QCloseZembra(), 11);
         }
+    }
+}
+
+TEST(VendorBuilds, AnEntryPointThatRemovesTooMuchIsAnErrorOfItsCalls) {
+    LibraryBinding::Result bound = LibraryBinding::bind(ZEMBRA_GREEDY_PATH);
+    ASSERT_TRUE(bound.binding) << bound.error;
+    Programmer& library = *bound.binding;
+    for (int round = 0; round < 100; ++round) {
+        try {
+            library.QCloseZembra();
+            ADD_FAILURE() << "no error";
+        } catch (const LibraryFault& fault) {
+            EXPECT_EQ(std::string(fault.what()),
+                      "QCloseZembra: the library does not use the __stdcall calling convention (it "
+                      "removed 4 bytes too many from the stack)");
+        }
+        EXPECT_EQ(library.QShiftByte(2, 3), 203);
     }
 }
 
