@@ -1,18 +1,22 @@
-// Hardware faults arrive as signals. Inside a guarded call the handler jumps back to the call's
-// start, where the fault is thrown as an error; anywhere else it hands the signal on unchanged.
+// Hardware faults, int3 and abort() arrive as signals. Inside a guarded call the handler jumps
+// back to the call's start, where the fault is thrown as an error; anywhere else it hands the
+// signal on unchanged.
 
 #include "fault_handlers.h"
 
 #include <signal.h>
+#include <ucontext.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 namespace zembra::guard_detail {
 
 namespace {
 
-constexpr int faultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+constexpr int faultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGABRT};
 constexpr int faultSignalCount = sizeof faultSignals / sizeof faultSignals[0];
 
 struct sigaction previousActions[faultSignalCount];
@@ -42,21 +46,26 @@ void passOn(int signal, siginfo_t* info, void* context) {
     sigemptyset(&fallback.sa_mask);
     sigaction(signal, &fallback, nullptr);
     // A fault raised by an instruction happens again on return, now with the default action; a
-    // signal sent by someone is sent again.
-    if (info->si_code <= 0)
+    // signal sent by someone, and the trap of an int3 already passed, are raised again.
+    if (info->si_code <= 0 || signal == SIGTRAP)
         raise(signal);
 }
 
 void onFault(int signal, siginfo_t* info, void* context) {
     const int savedErrno = errno;
     GuardedCall* call = innermostGuardedCall();
-    // A signal sent with kill() or raise() is no fault of an instruction inside the call.
-    if (!call || info->si_code <= 0) {
+    // A signal sent with kill() or raise() is no fault of an instruction inside the call, unless
+    // it is the library's own abort().
+    const bool aborted = signal == SIGABRT && info->si_code <= 0 && info->si_pid == getpid();
+    if (!call || (info->si_code <= 0 && !aborted)) {
         passOn(signal, info, context);
         errno = savedErrno;
         return;
     }
-    call->fault = {signal, info->si_code, reinterpret_cast<std::uintptr_t>(info->si_addr)};
+    call->fault.kind = signal;
+    call->fault.detail = info->si_code;
+    call->fault.address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    call->fault.mask = static_cast<const ucontext_t*>(context)->uc_sigmask;
     siglongjmp(call->jump, 1);
 }
 
@@ -82,8 +91,10 @@ void* currentPlatformState() {
     return nullptr;
 }
 
-// siglongjmp has restored the signal mask of the call's start; nothing else needs undoing.
-void restoreAfterFault(const GuardedCall&) {}
+// The jump back kept the handler's mask, which blocks the signal that was caught.
+void restoreAfterFault(const GuardedCall& call) {
+    sigprocmask(SIG_SETMASK, &call.fault.mask, nullptr);
+}
 
 std::string describeFault(const Fault& fault) {
     const std::string at = atAddress(fault.address);
@@ -118,9 +129,17 @@ std::string describeFault(const Fault& fault) {
         default:
             return "floating-point fault";
         }
+    case SIGTRAP:
+        return "breakpoint";
+    case SIGABRT:
+        return "the library called abort";
     default:
         return "signal " + std::to_string(fault.kind);
     }
+}
+
+void writeToStandardError(const char* line) {
+    std::fputs(line, stderr);
 }
 
 std::string programName() {

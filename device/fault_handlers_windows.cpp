@@ -1,13 +1,23 @@
-// Hardware faults arrive as exceptions, seen first by a vectored handler. Inside a guarded call the
-// handler lets the dispatcher finish and resume in a small function that jumps back to the call's
-// start, where the fault is thrown as an error; anywhere else the exception goes on its usual way.
+// Every exception that the library leaves unhandled reaches the handler a guarded call puts into
+// the thread's chain of structured exception handlers, behind the library's own frames: hardware
+// faults, a stack overflow, int3, any software exception (a C++ runtime's among them). The handler
+// lets the dispatcher finish and resume, on a stack of its own, in a small function that jumps
+// back to the call's start, where the fault is thrown as an error; anywhere else the exception
+// goes on its usual way. abort(), which the C runtime makes a signal, is taken by a handler of
+// that signal in the same way. A process that ends during a guarded call is seen by the callback of
+// a fiber-local slot, which the system runs as the process ends whichever way it is ended.
 
 #include "fault_handlers.h"
+
+#include "calling_convention.h"
 
 #include <windows.h>
 
 #include <float.h>
+#include <signal.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace zembra::guard_detail {
@@ -29,60 +39,135 @@ bool isFloatingPoint(DWORD code) {
     }
 }
 
-bool isHardwareFault(DWORD code) {
-    switch (code) {
-    case EXCEPTION_ACCESS_VIOLATION:
-    case EXCEPTION_IN_PAGE_ERROR:
-    case EXCEPTION_DATATYPE_MISALIGNMENT:
-    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
-    case EXCEPTION_ILLEGAL_INSTRUCTION:
-    case EXCEPTION_PRIV_INSTRUCTION:
-    case EXCEPTION_INT_DIVIDE_BY_ZERO:
-    case EXCEPTION_INT_OVERFLOW:
-        return true;
-    default:
-        return isFloatingPoint(code);
-    }
-}
+// Where the jump back starts from. After a stack overflow the thread's own stack has no room left
+// below the fault, and above it lie the frames the jump returns to, so it is a stack apart; calls
+// come from one thread at a time.
+alignas(16) char resumeStack[64 * 1024];
+GuardedCall* resuming = nullptr;
 
 // Runs in place of the faulting instruction once the dispatcher is done, so the jump back leaves
 // from plain code rather than from inside the exception dispatch.
 [[noreturn]] void resumeAtCallStart() {
-    std::longjmp(innermostGuardedCall()->jump, 1);
+    std::longjmp(resuming->jump, 1);
 }
 
-LONG CALLBACK onException(EXCEPTION_POINTERS* pointers) {
-    GuardedCall* call = innermostGuardedCall();
-    const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
-    if (!call || !isHardwareFault(record.ExceptionCode))
-        return EXCEPTION_CONTINUE_SEARCH;
+// The kind of fault that stands for abort(), which the C runtime turns into the signal SIGABRT
+// rather than an exception: a C++ exception thrown out of a library with a C++ runtime of its own
+// ends in abort() too.
+constexpr DWORD abortCalled = 0xE0414254;
 
-    call->fault.kind = static_cast<long>(record.ExceptionCode);
+void (*previousAbortHandler)(int) = SIG_DFL;
+
+// The C runtime takes the handler away before it runs it; it is put back each time.
+void onAbort(int signal) {
+    GuardedCall* call = innermostGuardedCall();
+    if (!call) {
+        ::signal(SIGABRT, previousAbortHandler);
+        raise(signal);
+        return;
+    }
+    ::signal(SIGABRT, onAbort);
+    call->fault.kind = static_cast<long>(abortCalled);
+    std::longjmp(call->jump, 1);
+}
+
+void recordFault(GuardedCall& call, const EXCEPTION_RECORD& record) {
+    call.fault.kind = static_cast<long>(record.ExceptionCode);
     if ((record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION ||
          record.ExceptionCode == EXCEPTION_IN_PAGE_ERROR) &&
         record.NumberParameters >= 2) {
-        call->fault.detail = static_cast<long>(record.ExceptionInformation[0]);
-        call->fault.address = static_cast<std::uintptr_t>(record.ExceptionInformation[1]);
+        call.fault.detail = static_cast<long>(record.ExceptionInformation[0]);
+        call.fault.address = static_cast<std::uintptr_t>(record.ExceptionInformation[1]);
+    } else if (record.ExceptionCode == stackMismatchException && record.NumberParameters >= 1) {
+        call.fault.detail = static_cast<long>(record.ExceptionInformation[0]);
     } else {
-        call->fault.address = reinterpret_cast<std::uintptr_t>(record.ExceptionAddress);
+        call.fault.address = reinterpret_cast<std::uintptr_t>(record.ExceptionAddress);
     }
+}
 
-    // Resume below the faulting frame, on a stack aligned as a function expects on entry.
-    CONTEXT& context = *pointers->ContextRecord;
-#if defined(__i386__) || defined(_M_IX86)
-    context.Esp = ((context.Esp - 1024) & ~DWORD(15)) - sizeof(DWORD);
-    context.Eip = reinterpret_cast<DWORD>(&resumeAtCallStart);
+#if defined(__i386__)
+EXCEPTION_DISPOSITION __cdecl onException(EXCEPTION_RECORD* record, void* frame, CONTEXT* context,
+                                          void*) {
+    if (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND))
+        return ExceptionContinueSearch;
+    GuardedCall* call = static_cast<ExceptionRegistration*>(frame)->call;
+    recordFault(*call, *record);
+    resuming = call;
+    context->Esp = reinterpret_cast<DWORD>(resumeStack + sizeof resumeStack) - sizeof(DWORD);
+    context->Eip = reinterpret_cast<DWORD>(&resumeAtCallStart);
+    // Execution goes on, though not where the exception was raised; a C++ runtime raises its
+    // exceptions as ones that may not go on.
+    record->ExceptionFlags &= ~DWORD(EXCEPTION_NONCONTINUABLE);
+    return ExceptionContinueExecution;
+}
 #else
-    context.Rsp = ((context.Rsp - 1024) & ~DWORD64(15)) - sizeof(DWORD64);
+// Without a chain of handlers on the stack, a vectored handler takes the hardware faults.
+LONG CALLBACK onVectoredException(EXCEPTION_POINTERS* pointers) {
+    GuardedCall* call = innermostGuardedCall();
+    const DWORD code = pointers->ExceptionRecord->ExceptionCode;
+    if (!call || (code & 0xF0000000) != 0xC0000000)
+        return EXCEPTION_CONTINUE_SEARCH;
+    recordFault(*call, *pointers->ExceptionRecord);
+    resuming = call;
+    CONTEXT& context = *pointers->ContextRecord;
+    context.Rsp = reinterpret_cast<DWORD64>(resumeStack + sizeof resumeStack) - sizeof(DWORD64);
     context.Rip = reinterpret_cast<DWORD64>(&resumeAtCallStart);
-#endif
     return EXCEPTION_CONTINUE_EXECUTION;
+}
+#endif
+
+// After a stack overflow the guard page the system keeps below the used stack is used up: a
+// second overflow would end the process. It is put back just above the stack's last pages, as the
+// C runtime's _resetstkoflw does.
+void restoreStackGuard() {
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const std::uintptr_t page = system.dwPageSize;
+    volatile char here = 0;
+    MEMORY_BASIC_INFORMATION region;
+    if (!VirtualQuery(const_cast<char*>(&here), &region, sizeof region))
+        return;
+    char* const base = static_cast<char*>(region.AllocationBase);
+    char* const highest =
+        reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(&here) & ~(page - 1)) - page);
+    if (!VirtualQuery(base, &region, sizeof region))
+        return;
+    char* guard = base;
+    if (region.State == MEM_RESERVE)
+        guard += region.RegionSize; // the lowest page in use
+    if (guard < base + 2 * page)
+        guard = base + 2 * page;
+    if (guard > highest)
+        return;
+    DWORD previous = 0;
+    if (VirtualAlloc(guard, page, MEM_COMMIT, PAGE_READWRITE))
+        VirtualProtect(guard, page, PAGE_READWRITE | PAGE_GUARD, &previous);
+}
+
+std::string hexadecimal(unsigned long number) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lX", number);
+    return text;
+}
+
+// Fiber-local data are let go, and this is run, as the thread ends, and as the process ends on the
+// thread that ends it (ExitProcess, or exit(), which calls it), before any library is told.
+void WINAPI onThreadDataEnd(void*) {
+    reportCallThatEnded();
 }
 
 } // namespace
 
 void installFaultHandlers() {
-    AddVectoredExceptionHandler(1, onException);
+    previousAbortHandler = signal(SIGABRT, onAbort);
+    if (previousAbortHandler == SIG_ERR)
+        previousAbortHandler = SIG_DFL;
+    const DWORD slot = FlsAlloc(onThreadDataEnd);
+    if (slot != FLS_OUT_OF_INDEXES)
+        FlsSetValue(slot, reinterpret_cast<void*>(1));
+#if !defined(__i386__)
+    AddVectoredExceptionHandler(1, onVectoredException);
+#endif
 }
 
 // The head of the thread's chain of structured exception handlers: the library's own frames,
@@ -94,27 +179,36 @@ void* currentPlatformState() {
     void* head = nullptr;
     asm volatile("movl %%fs:0, %0" : "=r"(head));
     return head;
-#elif defined(_M_IX86)
-    return reinterpret_cast<NT_TIB*>(NtCurrentTeb())->ExceptionList;
 #else
     return nullptr;
 #endif
 }
 
+#if defined(__i386__)
+void* exceptionHandler() {
+    return reinterpret_cast<void*>(&onException);
+}
+
+void enterExceptionChain(ExceptionRegistration* head) {
+    asm volatile("movl %0, %%fs:0" : : "r"(head) : "memory");
+}
+#endif
+
 void restoreAfterFault(const GuardedCall& call) {
 #if defined(__i386__)
-    asm volatile("movl %0, %%fs:0" : : "r"(call.platformState) : "memory");
-#elif defined(_M_IX86)
-    reinterpret_cast<NT_TIB*>(NtCurrentTeb())->ExceptionList =
-        static_cast<EXCEPTION_REGISTRATION_RECORD*>(call.platformState);
+    enterExceptionChain(static_cast<ExceptionRegistration*>(call.platformState));
 #endif
-    if (isFloatingPoint(static_cast<DWORD>(call.fault.kind)))
+    const DWORD code = static_cast<DWORD>(call.fault.kind);
+    if (isFloatingPoint(code))
         _fpreset();
+    if (code == EXCEPTION_STACK_OVERFLOW)
+        restoreStackGuard();
 }
 
 std::string describeFault(const Fault& fault) {
     const std::string at = atAddress(fault.address);
-    switch (static_cast<DWORD>(fault.kind)) {
+    const DWORD code = static_cast<DWORD>(fault.kind);
+    switch (code) {
     case EXCEPTION_ACCESS_VIOLATION:
         return "invalid memory access" + at;
     case EXCEPTION_IN_PAGE_ERROR:
@@ -133,9 +227,30 @@ std::string describeFault(const Fault& fault) {
         return "integer overflow";
     case EXCEPTION_FLT_DIVIDE_BY_ZERO:
         return "floating-point division by zero";
-    default:
-        return "floating-point fault";
+    case EXCEPTION_STACK_OVERFLOW:
+        return "stack overflow";
+    case EXCEPTION_BREAKPOINT:
+        return "breakpoint" + at;
+    case abortCalled:
+        return "the library called abort";
+    case stackMismatchException: {
+        const long left = fault.detail;
+        return "the library does not use the __stdcall calling convention (it " +
+               (left > 0 ? "left " + std::to_string(left) + " bytes on the stack"
+                         : "removed " + std::to_string(-left) + " bytes too many from the stack") +
+               ")";
     }
+    default:
+        if (isFloatingPoint(code))
+            return "floating-point fault";
+        return "the library raised exception " + hexadecimal(code);
+    }
+}
+
+void writeToStandardError(const char* line) {
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, static_cast<DWORD>(std::strlen(line)), &written,
+              nullptr);
 }
 
 // The executable's file name without folder and extension.

@@ -10,6 +10,10 @@
 #include <cstring>
 #include <utility>
 
+#ifdef ZEMBRA_CHECKS_STACK
+#include <windows.h>
+#endif
+
 namespace zembra {
 
 namespace {
@@ -18,6 +22,29 @@ namespace {
 template <typename Pointer> void assign(Pointer& pointer, void* address) {
     static_assert(sizeof(Pointer) == sizeof(address), "function and data pointers differ in size");
     std::memcpy(&pointer, &address, sizeof(pointer));
+}
+
+// How many arguments an entry point of the given function type takes.
+template <typename Function> struct ArgumentCount;
+template <typename... Arguments> struct ArgumentCount<std::int32_t(Arguments...)> {
+    static constexpr int value = sizeof...(Arguments);
+};
+
+// The address of the entry point name, of argumentCount 32-bit arguments. On Windows a name that
+// is not exported as it is may be exported as toolchains decorate a __stdcall function's name:
+// with its arguments' size in bytes, _QShiftByte@8 or QShiftByte@8.
+void* entryPointAddress(const DynamicLibrary& library, const char* name,
+                        [[maybe_unused]] int argumentCount) {
+    if (void* address = library.symbol(name))
+        return address;
+#ifdef _WIN32
+    const std::string decorated = name + ("@" + std::to_string(4 * argumentCount));
+    if (void* address = library.symbol(("_" + decorated).c_str()))
+        return address;
+    return library.symbol(decorated.c_str());
+#else
+    return nullptr;
+#endif
 }
 
 #ifndef _WIN32
@@ -59,7 +86,8 @@ LibraryBinding::Result LibraryBinding::bind(const std::string& fileName, CallGua
     std::unique_ptr<LibraryBinding> binding(new LibraryBinding(std::move(library), guarding));
     std::string missing;
 #define ZEMBRA_BIND(name, parameters, arguments)                                                   \
-    if (void* address = binding->library_->symbol(#name))                                          \
+    if (void* address = entryPointAddress(*binding->library_, #name,                               \
+                                          ArgumentCount<std::int32_t parameters>::value))          \
         assign(binding->entryPoints_.name, address);                                               \
     else                                                                                           \
         missing += (missing.empty() ? "" : ", ") + std::string(#name);
@@ -74,11 +102,53 @@ LibraryBinding::Result LibraryBinding::bind(const std::string& fileName, CallGua
     return {std::move(binding), std::string(), fileName};
 }
 
+#ifdef ZEMBRA_CHECKS_STACK
+namespace {
+
+template <typename Argument> std::uint32_t word(Argument argument) {
+    static_assert(sizeof argument == sizeof(std::uint32_t), "every argument is 32 bits wide");
+    std::uint32_t word;
+    std::memcpy(&word, &argument, sizeof word);
+    return word;
+}
+
+// Calls the entry point through the checking thunk, as checked(function)(arguments...); a callee
+// that left the stack other than __stdcall does is raised as an exception, for the guard to
+// report.
+template <typename Function> struct CheckedCall {
+    Function* function;
+
+    template <typename... Arguments> std::int32_t operator()(Arguments... arguments) const {
+        const std::uint32_t words[sizeof...(Arguments) + 1] = {word(arguments)..., 0};
+        const void* address;
+        std::memcpy(&address, &function, sizeof address);
+        std::int32_t left = 0;
+        const std::int32_t result = zembraCallChecked(
+            address, words, static_cast<std::int32_t>(sizeof...(Arguments)), &left);
+        if (left != 0) {
+            const ULONG_PTR bytes = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(left));
+            RaiseException(stackMismatchException, 0, 1, &bytes);
+        }
+        return result;
+    }
+};
+
+template <typename Function> CheckedCall<Function> checked(Function* function) {
+    return {function};
+}
+
+} // namespace
+
+#define ZEMBRA_CALL_ENTRY_POINT(name, arguments) checked(entryPoints_.name) arguments
+#else
+#define ZEMBRA_CALL_ENTRY_POINT(name, arguments) entryPoints_.name arguments
+#endif
+
 #define ZEMBRA_FORWARD(name, parameters, arguments)                                                \
     std::int32_t LibraryBinding::name parameters {                                                 \
         if (!guarded_)                                                                             \
-            return entryPoints_.name arguments;                                                    \
-        return callGuarded(#name, [&] { return entryPoints_.name arguments; });                    \
+            return ZEMBRA_CALL_ENTRY_POINT(name, arguments);                                       \
+        return callGuarded(#name, [&] { return ZEMBRA_CALL_ENTRY_POINT(name, arguments); });       \
     }
 ZEMBRA_ENTRY_POINTS(ZEMBRA_FORWARD)
 #undef ZEMBRA_FORWARD

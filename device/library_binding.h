@@ -17,11 +17,16 @@ inline constexpr const char* programmerLibraryName = "zembra.dll";
 inline constexpr const char* programmerLibraryName = "libzembra.so";
 #endif
 
-// Whether the calls of a bound library are guarded: a hardware fault inside one becomes a
-// LibraryFault, and a call that ends the process is named on standard error (see
+// Whether the calls of a bound library are guarded: a fault inside one, or an exception out of it,
+// becomes a LibraryFault, and a call that ends the process is named on standard error (see
 // library_call_guard.h). A library that forwards to another, as the tracer does, leaves its calls
 // unguarded: the program that loaded it guards the whole call, and a second guard in the same
 // process would take faults meant for the first.
+//
+// Guarded or not, on 32-bit Windows every call checks that the library removed exactly its
+// arguments from the stack, as __stdcall does, and puts the stack right in any case; a call that
+// did not is raised as an exception that the guard reports, e.g. "QShiftByte: the library does
+// not use the __stdcall calling convention (it left 8 bytes on the stack)".
 enum class CallGuarding { guarded, unguarded };
 
 // The programmer library with all thirteen entry points bound by name.
@@ -30,7 +35,10 @@ public:
     struct Result;
 
     // Loads the library and binds every entry point. Fails, with one line that names the library
-    // and the loader's reason or every missing entry point, when any of them can't be bound.
+    // and the loader's reason or every missing entry point, when any of them can't be bound. On
+    // Windows an entry point missing under its plain name is also looked for under the names
+    // toolchains give a __stdcall export, _QShiftByte@8 and QShiftByte@8, the byte count being
+    // that of the entry point's arguments.
     // On Linux a bare file name is looked for as chooseLibrary() says (the full entries of
     // LD_LIBRARY_PATH, then the program's folder), and the file found is loaded by its full path;
     // on Windows it is looked for in the program's folder and the system folders only.

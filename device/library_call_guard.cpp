@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 namespace zembra {
@@ -17,28 +18,63 @@ thread_local GuardedCall* innermost = nullptr;
 // Written when the guard is installed, so the exit hook needs no allocation.
 char programNameForExit[256];
 
-// exit() runs this on the thread that called it: inside a guarded call, the library ended the
-// process, and the call's name is all that can still be said.
-void reportCallThatEnded() {
-    if (const GuardedCall* call = innermost)
-        std::fprintf(stderr, "%s: the programmer library ended the process during %s\n",
-                     programNameForExit, call->name);
-}
+bool endReported = false;
 
 } // namespace
+
+// The platform's exit hooks run this on the thread that ends the process: inside a guarded call,
+// the library ended it, and the call's name is all that can still be said. Said once, though
+// exit() leads to more than one hook on Windows.
+void reportCallThatEnded() {
+    const GuardedCall* call = innermost;
+    if (!call || endReported)
+        return;
+    endReported = true;
+    char line[sizeof programNameForExit + 128];
+    std::snprintf(line, sizeof line, "%s: the programmer library ended the process during %s\n",
+                  programNameForExit, call->name);
+    writeToStandardError(line);
+}
 
 GuardedCall::GuardedCall(const char* callName)
     : name(callName), platformState(currentPlatformState()), outer_(innermost) {
     innermost = this;
+#if defined(_WIN32) && defined(__i386__)
+    registration_ = {static_cast<ExceptionRegistration*>(platformState), exceptionHandler(), this};
+    enterExceptionChain(&registration_);
+#endif
 }
 
 GuardedCall::~GuardedCall() {
+    leave();
+}
+
+// Done before the fault is thrown too: a LibraryFault that nothing catches ends in abort() before
+// the destructor runs, and that abort() is none of the library's.
+void GuardedCall::leave() {
+#if defined(_WIN32) && defined(__i386__)
+    enterExceptionChain(registration_.next);
+#endif
     innermost = outer_;
 }
 
 void GuardedCall::raiseFault() {
     restoreAfterFault(*this);
+    leave();
     throw LibraryFault(std::string(name) + ": " + describeFault(fault));
+}
+
+void GuardedCall::raiseThrown() {
+    std::string what;
+    try {
+        throw;
+    } catch (const std::exception& exception) {
+        what = std::string("the library threw an exception: ") + exception.what();
+    } catch (...) {
+        what = "the library threw an exception that is no std::exception";
+    }
+    leave();
+    throw LibraryFault(std::string(name) + ": " + what);
 }
 
 GuardedCall* innermostGuardedCall() {

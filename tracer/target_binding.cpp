@@ -33,8 +33,9 @@ TargetBinding bindTarget(const char* path,
                     setting + " leads to the tracer itself, not to the programmer library"};
     }
 
-    // Unguarded: a fault in the target reaches the program as it would without the tracer, for
-    // the program's own guard to report.
+    // Bound as the program binds, decorated names included. Unguarded: a fault in the target
+    // reaches the program as it would without the tracer, for the program's own guard to report;
+    // so does a call that left the stack other than __stdcall does, which the binding raises.
     LibraryBinding::Result bound = LibraryBinding::bind(fileName, CallGuarding::unguarded);
     return {std::move(bound.binding), bound.error};
 }

@@ -19,7 +19,7 @@ class LibraryFaultTest : public QObject {
 private slots:
     void initTestCase() {
         zembra::testing::nameTheApplicationAsTheProgram();
-        bound_ = zembra::LibraryBinding::bind(ZEMBRA_FAULTING_PATH);
+        bound_ = zembra::LibraryBinding::bind(ZEMBRA_MISBEHAVING_PATH);
         QVERIFY2(bound_.binding, bound_.error.c_str());
         form_ = zembra::testing::openMainWindow(*bound_.binding);
         QVERIFY(form_);
@@ -27,33 +27,43 @@ private slots:
     void cleanupTestCase() { form_.reset(); }
 
     void faultIsShownAndTheWindowGoesOn_data() {
+        QTest::addColumn<QByteArray>("misbehaviour");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("textStart");
         QTest::addColumn<QString>("textEnd");
-        QTest::newRow("bad read") << "Button8"
+        QTest::newRow("bad read") << QByteArray("QGetPins=bad-read") << "Button8"
                                   << "QGetPins: invalid memory access at address 0x10."
                                   << "";
-        QTest::newRow("division by zero") << "Button9"
+        QTest::newRow("division by zero") << QByteArray("QShiftByte=divide-by-zero") << "Button9"
                                           << "QShiftByte: integer division by zero."
                                           << "";
-        QTest::newRow("illegal instruction") << "Button7"
-                                             << "QSetPins: illegal instruction at address 0x"
-                                             << ".";
-        QTest::newRow("list overrun") << "Button13"
+        QTest::newRow("illegal instruction")
+            << QByteArray("QSetPins=illegal-instruction") << "Button7"
+            << "QSetPins: illegal instruction at address 0x"
+            << ".";
+        QTest::newRow("abort") << QByteArray("QShiftByte=abort") << "Button9"
+                               << "QShiftByte: the library called abort."
+                               << "";
+        QTest::newRow("C++ exception")
+            << QByteArray("QShiftByte_OutIn=throw") << "Button10"
+            << "QShiftByte_OutIn: the library threw an exception: the programmer is offline."
+            << "";
+        QTest::newRow("list overrun") << QByteArray("AGetProgList=overrun:7") << "Button13"
                                       << "AGetProgList: wrote 7 entries past the capacity of 6."
                                       << "";
     }
 
     void faultIsShownAndTheWindowGoesOn() {
+        QFETCH(QByteArray, misbehaviour);
         QFETCH(QString, button);
         QFETCH(QString, textStart);
         QFETCH(QString, textEnd);
 
-        qputenv("ZEMBRA_FAULT_OVERRUN", "0");
+        qunsetenv("ZEMBRA_MISBEHAVE");
         QTest::mouseClick(form_->Button13, Qt::LeftButton);
         const QString list = QStringLiteral("6, F00000, F00001, F00002, F00003, F00004, F00005");
         QCOMPARE(form_->Label3->text(), list);
-        qputenv("ZEMBRA_FAULT_OVERRUN", "7");
+        qputenv("ZEMBRA_MISBEHAVE", misbehaviour);
 
         int boxes = 0;
         QString text;

@@ -14,7 +14,7 @@ namespace zembra::commands {
 namespace {
 
 TEST(ProgrammerListGuard, AnOverrunByTheRealLibraryIsAnErrorOfTheCall) {
-    LibraryBinding::Result bound = LibraryBinding::bind(ZEMBRA_FAULTING_PATH);
+    LibraryBinding::Result bound = LibraryBinding::bind(ZEMBRA_MISBEHAVING_PATH);
     ASSERT_TRUE(bound.binding) << bound.error;
     const struct {
         const char* overrun;
@@ -26,8 +26,9 @@ TEST(ProgrammerListGuard, AnOverrunByTheRealLibraryIsAnErrorOfTheCall) {
         {"4000000", "AGetProgList: invalid memory access at address 0x"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("ZEMBRA_FAULT_OVERRUN=") + c.overrun);
-        setenv("ZEMBRA_FAULT_OVERRUN", c.overrun, 1);
+        const std::string misbehaviour = std::string("AGetProgList=overrun:") + c.overrun;
+        SCOPED_TRACE(misbehaviour);
+        setenv("ZEMBRA_MISBEHAVE", misbehaviour.c_str(), 1);
         try {
             readProgrammerList(*bound.binding);
             ADD_FAILURE() << "no error";
@@ -36,10 +37,9 @@ TEST(ProgrammerListGuard, AnOverrunByTheRealLibraryIsAnErrorOfTheCall) {
         }
         EXPECT_EQ(readReturnedValue(*bound.binding), "Returned value: 002A");
     }
-    setenv("ZEMBRA_FAULT_OVERRUN", "0", 1);
+    unsetenv("ZEMBRA_MISBEHAVE");
     EXPECT_EQ(readProgrammerList(*bound.binding),
               "6, F00000, F00001, F00002, F00003, F00004, F00005");
-    unsetenv("ZEMBRA_FAULT_OVERRUN");
 }
 
 } // namespace

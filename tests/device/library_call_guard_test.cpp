@@ -1,5 +1,5 @@
-// Faults inside a library call, through the real binding and the faulting library: each becomes
-// an error that names the entry point and the fault, and the binding goes on working; a fault
+// Faults inside a library call, through the real binding and the misbehaving library: each becomes
+// an error that names the entry point and what happened, and the binding goes on working; a fault
 // outside a call still ends the program, and a call that ends the process is named.
 
 #include "library_binding.h"
@@ -8,38 +8,90 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#ifndef _WIN32
+#include <signal.h>
+#endif
+#include <cstdlib>
 #include <functional>
 #include <string>
 
 namespace zembra {
 namespace {
 
-LibraryBinding& faultingLibrary() {
-    static LibraryBinding::Result bound = LibraryBinding::bind(ZEMBRA_FAULTING_PATH);
+// Chooses what the misbehaving library's entry points do, from the next call on.
+void misbehave(const std::string& setting) {
+#ifdef _WIN32
+    _putenv_s("ZEMBRA_MISBEHAVE", setting.c_str());
+#else
+    setenv("ZEMBRA_MISBEHAVE", setting.c_str(), 1);
+#endif
+}
+
+LibraryBinding& misbehavingLibrary() {
+    static LibraryBinding::Result bound = LibraryBinding::bind(ZEMBRA_MISBEHAVING_PATH);
     EXPECT_TRUE(bound.binding) << bound.error;
     return *bound.binding;
 }
 
 struct FaultingCall {
-    const char* what;
+    const char* misbehaviour;
     std::function<std::int32_t(Programmer&)> call;
     std::string messageStart;
 };
 
-TEST(LibraryFault, AFaultInsideACallIsAnErrorNamingTheCallAndTheFault) {
+#ifndef _WIN32
+// The signals blocked on this thread.
+std::string blockedSignals() {
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    std::string blocked;
+    for (int signal = 1; signal < NSIG; ++signal)
+        if (sigismember(&mask, signal) == 1)
+            blocked += std::to_string(signal) + " ";
+    return blocked;
+}
+#endif
+
+std::int32_t getPins(Programmer& p) {
+    return p.QGetPins();
+}
+std::int32_t shiftByte(Programmer& p) {
+    return p.QShiftByte(5, 1);
+}
+
+TEST(LibraryFault, AFaultInsideACallIsAnErrorNamingTheCallAndWhatHappened) {
     const FaultingCall calls[] = {
-        {"bad read", [](Programmer& p) { return p.QGetPins(); },
-         "QGetPins: invalid memory access at address 0x10"},
-        {"division", [](Programmer& p) { return p.QShiftByte(5, 1); },
-         "QShiftByte: integer division by zero"},
-        {"illegal instruction", [](Programmer& p) { return p.QSetPins(85); },
+        {"QGetPins=bad-read", getPins, "QGetPins: invalid memory access at address 0x10"},
+        {"QShiftByte=divide-by-zero", shiftByte, "QShiftByte: integer division by zero"},
+        {"QSetPins=illegal-instruction", [](Programmer& p) { return p.QSetPins(85); },
          "QSetPins: illegal instruction at address 0x"},
+        {"QShiftByte=breakpoint", shiftByte, "QShiftByte: breakpoint"},
+        {"QShiftByte=abort", shiftByte, "QShiftByte: the library called abort"},
+#ifdef _WIN32
+        // A C++ runtime linked into the library has exceptions of its own, which end in abort().
+        {"QGetPins=throw", getPins, "QGetPins: the library called abort"},
+        {"QShiftByte=stack-overflow", shiftByte, "QShiftByte: stack overflow"},
+        {"QShiftByte=raise:0xE06D7363", shiftByte,
+         "QShiftByte: the library raised exception 0xE06D7363"},
+        {"QGetPins=raise:0x0EEDFADE", getPins, "QGetPins: the library raised exception 0x0EEDFADE"},
+        {"QGetPins=raise:0xE0001234", getPins, "QGetPins: the library raised exception 0xE0001234"},
+        {"QGetPins=raise:0x20000001", getPins, "QGetPins: the library raised exception 0x20000001"},
+#else
+        {"QShiftByte=stack-overflow", shiftByte, "QShiftByte: invalid memory access at address 0x"},
+        {"QGetPins=throw", getPins,
+         "QGetPins: the library threw an exception: the programmer is offline"},
+#endif
     };
-    LibraryBinding& library = faultingLibrary();
-    // Over and over, interleaved with good calls: each recovery leaves the next call sound.
+    LibraryBinding& library = misbehavingLibrary();
+#ifndef _WIN32
+    const std::string blocked = blockedSignals();
+#endif
+    // Over and over, interleaved with good calls: each recovery leaves the next call sound, and
+    // a second stack overflow is caught as the first was.
     for (int round = 0; round < 3; ++round) {
         for (const FaultingCall& faulting : calls) {
-            SCOPED_TRACE(std::string(faulting.what) + ", round " + std::to_string(round));
+            SCOPED_TRACE(std::string(faulting.misbehaviour) + ", round " + std::to_string(round));
+            misbehave(faulting.misbehaviour);
             try {
                 faulting.call(library);
                 ADD_FAILURE() << "no fault reported";
@@ -47,7 +99,11 @@ TEST(LibraryFault, AFaultInsideACallIsAnErrorNamingTheCallAndTheFault) {
                 EXPECT_EQ(std::string(fault.what()).rfind(faulting.messageStart, 0), 0u)
                     << fault.what();
             }
-            EXPECT_EQ(library.QOpenZembra(-1), 1);
+#ifndef _WIN32
+            EXPECT_EQ(blockedSignals(), blocked) << "the signal mask after the fault";
+#endif
+            misbehave("");
+            EXPECT_EQ(library.QOpenZembra(-1), -3);
             std::int32_t value = 0;
             EXPECT_EQ(library.AGet(&value), 1);
             EXPECT_EQ(value, 42);
@@ -55,15 +111,39 @@ TEST(LibraryFault, AFaultInsideACallIsAnErrorNamingTheCallAndTheFault) {
     }
 }
 
+#ifdef _WIN32
+// An exception that the library raises and handles itself is none of the caller's business.
+TEST(LibraryFault, AnExceptionTheLibraryHandlesItselfIsLeftToIt) {
+    misbehave("QShiftByte=debug-output");
+    EXPECT_EQ(misbehavingLibrary().QShiftByte(5, 1), 501);
+    misbehave("");
+}
+#endif
+
 TEST(LibraryFaultDeathTest, ACallThatEndsTheProcessIsNamed) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(faultingLibrary().QCheckGoButton(), testing::ExitedWithCode(7),
-                "the programmer library ended the process during QCheckGoButton");
+    const char* const settings[] = {
+        "QCheckGoButton=exit:7",
+#ifdef _WIN32
+        "QCheckGoButton=exit-process:7",
+#endif
+    };
+    for (const char* setting : settings) {
+        SCOPED_TRACE(setting);
+        EXPECT_EXIT(
+            {
+                misbehave(setting);
+                misbehavingLibrary().QCheckGoButton();
+            },
+            testing::ExitedWithCode(7),
+            "the programmer library ended the process during QCheckGoButton");
+    }
 }
 
 #ifndef _WIN32
 // How a fault ends the program when nothing catches it: the default action kills it, unless a
-// sanitizer's handler was there first, which reports the fault and exits.
+// sanitizer's handler was there first, which reports the fault and exits (sanitizers leave
+// SIGABRT and SIGTRAP alone).
 struct EndedByFault {
     int signal;
     bool operator()(int status) const {
@@ -79,17 +159,36 @@ TEST(LibraryFaultDeathTest, AFaultOutsideACallStillEndsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            faultingLibrary();
+            misbehavingLibrary();
             volatile std::uintptr_t nowhere = 0x10;
             *reinterpret_cast<volatile int*>(nowhere) = 1;
         },
         EndedByFault{SIGSEGV}, "");
     EXPECT_EXIT(
         {
-            faultingLibrary();
+            misbehavingLibrary();
             std::raise(SIGFPE);
         },
         EndedByFault{SIGFPE}, "");
+    EXPECT_EXIT(
+        {
+            misbehavingLibrary();
+            std::abort();
+        },
+        testing::KilledBySignal(SIGABRT), "");
+    EXPECT_EXIT(
+        {
+            misbehavingLibrary();
+            asm volatile("int3");
+        },
+        testing::KilledBySignal(SIGTRAP), "");
+    // A fault that nothing catches ends in abort(), once the call is over: no fault of the call.
+    EXPECT_EXIT(
+        {
+            misbehave("QGetPins=bad-read");
+            [&]() noexcept { misbehavingLibrary().QGetPins(); }();
+        },
+        testing::KilledBySignal(SIGABRT), "QGetPins: invalid memory access");
 }
 #endif
 

@@ -57,7 +57,7 @@ protected:
         fs::create_directories(root_ / "vendor32");
         writeElf32Header(root_ / "vendor32" / "libzembra.so");
         fs::create_directories(root_ / "aarch64");
-        writeAarch64Copy(ZEMBRA_FAULTING_PATH, root_ / "aarch64" / "libzembra.so");
+        writeAarch64Copy(ZEMBRA_MISBEHAVING_PATH, root_ / "aarch64" / "libzembra.so");
         fs::create_directories(root_ / "windows");
         std::ofstream(root_ / "windows" / "libzembra.so", std::ios::binary)
             .write("MZ\x90\0\3\0\0\0\4\0\0\0\xff\xff\0\0\xb8\0\0\0", 20);
@@ -82,7 +82,7 @@ protected:
     // A library that answers AGet with a value, unlike the simulator beside the program.
     void plant(const fs::path& folder) {
         fs::create_directories(folder);
-        fs::copy_file(ZEMBRA_FAULTING_PATH, folder / "libzembra.so");
+        fs::copy_file(ZEMBRA_MISBEHAVING_PATH, folder / "libzembra.so");
     }
 
     fs::path root_;
@@ -134,17 +134,17 @@ TEST_F(LibraryChoiceTest, TheFirstFileFoundIsTheOneOrTheProgramRefuses) {
         std::string chosen;              // the file that must be bound or named
         std::vector<std::string> reason; // empty: bound; else parts of the one line
     };
-    const std::string faultingFolder = fs::path(ZEMBRA_FAULTING_PATH).parent_path().string();
+    const std::string misbehavingFolder = fs::path(ZEMBRA_MISBEHAVING_PATH).parent_path().string();
     const std::string brokenFolder = fs::path(ZEMBRA_BROKEN_SIMULATOR_PATH).parent_path().string();
     const Case cases[] = {
-        {faultingFolder, ZEMBRA_FAULTING_PATH, {}},
-        {"@/empty:" + faultingFolder, ZEMBRA_FAULTING_PATH, {}},
-        {"@/empty;" + faultingFolder, ZEMBRA_FAULTING_PATH, {}},
+        {misbehavingFolder, ZEMBRA_MISBEHAVING_PATH, {}},
+        {"@/empty:" + misbehavingFolder, ZEMBRA_MISBEHAVING_PATH, {}},
+        {"@/empty;" + misbehavingFolder, ZEMBRA_MISBEHAVING_PATH, {}},
         {"", besideTheProgram, {}},
         {"@/vendor32:",
          "@/vendor32/libzembra.so",
          {": it is built for i386 (32-bit), not x86_64 (64-bit)"}},
-        {"@/vendor32:" + faultingFolder,
+        {"@/vendor32:" + misbehavingFolder,
          "@/vendor32/libzembra.so",
          {": it is built for i386 (32-bit), not x86_64 (64-bit)"}},
         {"@/aarch64", "@/aarch64/libzembra.so", {": it is built for aarch64, not x86_64"}},

@@ -1,4 +1,4 @@
-// The real zembra_replay against the real simulator, the tracer and the faulting library: a
+// The real zembra_replay against the real simulator, the tracer and the misbehaving library: a
 // session recorded through the tracer replayed and checked, bad input refused before any call,
 // and a call that faults reported with its line.
 
@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,7 +57,7 @@ std::map<std::string, std::string> simulatorEnvironment(const std::string& simul
         {"ZEMBRA_SIM_TRACE", simulatorTrace},
         {"ZEMBRA_TRACE_TARGET", ""},
         {"ZEMBRA_TRACE_FILE", ""},
-        {"ZEMBRA_FAULT_OVERRUN", ""},
+        {"ZEMBRA_MISBEHAVE", ""},
         {"LD_LIBRARY_PATH", ""},
     };
 }
@@ -165,36 +166,135 @@ TEST(ReplayProgram, AnUnreadableInputOrALibraryNotBoundGivesOneLine) {
     }
 }
 
-// The faulting library: each case's session makes one good call, then the one that misbehaves,
-// then one that must not be made.
+// The misbehaving library: each case's session makes one good call, then the one that
+// misbehaves, then one that must not be made.
 TEST(ReplayProgram, ACallThatMisbehavesIsReportedWithItsLine) {
     const struct {
+        std::string misbehaviour;
         std::string call;
         int status;
         std::string problem; // how the first line on standard error begins, after the file
     } cases[] = {
-        {"QGetPins", 3,
+        {"QGetPins=bad-read", "QGetPins", 3,
          ":2: QGetPins: invalid memory access at address 0x10 (in the call QGetPins)"},
-        {"QShiftByte 7 1", 3,
+        {"QShiftByte=divide-by-zero", "QShiftByte 7 1", 3,
          ":2: QShiftByte: integer division by zero (in the call QShiftByte 7 1)"},
-        {"QSetPins 85", 3, ":2: QSetPins: illegal instruction at address 0x"},
-        {"AGetProgList 6", 3,
+        {"QSetPins=illegal-instruction", "QSetPins 85", 3,
+         ":2: QSetPins: illegal instruction at address 0x"},
+        {"QShiftByte=breakpoint", "QShiftByte 7 1", 3, ":2: QShiftByte: breakpoint"},
+        {"QShiftByte=abort", "QShiftByte 7 1", 3,
+         ":2: QShiftByte: the library called abort (in the call QShiftByte 7 1)"},
+        {"AGetProgList=overrun:1", "AGetProgList 6", 3,
          ":2: AGetProgList: wrote 1 entry past the capacity of 6 (in the call AGetProgList 6)"},
-        {"QCheckGoButton", 7, ":2: QCheckGoButton: the library ended the process during the call"},
+        {"QCheckGoButton=exit:7", "QCheckGoButton", 7,
+         ":2: QCheckGoButton: the library ended the process during the call"},
+#ifdef _WIN32
+        {"QShiftByte=stack-overflow", "QShiftByte 7 1", 3,
+         ":2: QShiftByte: stack overflow (in the call QShiftByte 7 1)"},
+        {"QShiftByte=raise:0xE06D7363", "QShiftByte 7 1", 3,
+         ":2: QShiftByte: the library raised exception 0xE06D7363 (in the call QShiftByte 7 1)"},
+        // A C++ runtime linked into the library has exceptions of its own, which end in abort().
+        {"QShiftByte=throw", "QShiftByte 7 1", 3,
+         ":2: QShiftByte: the library called abort (in the call QShiftByte 7 1)"},
+#else
+        {"QShiftByte=throw", "QShiftByte 7 1", 3,
+         ":2: QShiftByte: the library threw an exception: the programmer is offline (in the call "
+         "QShiftByte 7 1)"},
+#endif
     };
     for (const auto& c : cases) {
-        const std::string input = temporaryPath("faulting.trace");
+        const std::string input = temporaryPath("misbehaving.trace");
         writeFile(input, "QOpenZembra -1\n" + c.call + "\nAGet\n");
-        const ProgramRun run = runProgram(replayProgram, {"--library", ZEMBRA_FAULTING_PATH, input},
-                                          simulatorEnvironment(""));
-        EXPECT_EQ(run.status, c.status) << c.call;
-        EXPECT_EQ(untimedLines(run.output), std::vector<std::string>{"QOpenZembra -1 -> 1 Tus"})
-            << c.call;
-        // The binding adds a line of its own for a call that ended the process.
+        auto environment = simulatorEnvironment("");
+        environment["ZEMBRA_MISBEHAVE"] = c.misbehaviour;
+        const ProgramRun run =
+            runProgram(replayProgram, {"--library", ZEMBRA_MISBEHAVING_PATH, input}, environment);
+        EXPECT_EQ(run.status, c.status) << c.misbehaviour;
+        EXPECT_EQ(untimedLines(run.output), std::vector<std::string>{"QOpenZembra -1 -> -3 Tus"})
+            << c.misbehaviour;
+        // The binding adds a line of its own for a call that ended the process, and a library's
+        // C++ runtime may say something before.
         const std::vector<std::string> errors = linesOf(run.errors);
-        ASSERT_FALSE(errors.empty()) << c.call;
-        EXPECT_EQ(errors.front().rfind(input + c.problem, 0), 0u) << errors.front();
+        const auto first = std::find_if(errors.begin(), errors.end(), [&](const std::string& line) {
+            return line.rfind(input + ":", 0) == 0;
+        });
+        ASSERT_NE(first, errors.end()) << c.misbehaviour << ": " << run.errors;
+        EXPECT_EQ(first->rfind(input + c.problem, 0), 0u) << *first;
     }
 }
+
+#ifdef _WIN32
+// ExitProcess passes by the C runtime's exit hooks: the binding's own line names the call.
+TEST(ReplayProgram, ACallThatEndsTheProcessWithExitProcessIsNamed) {
+    const std::string input = temporaryPath("exit_process.trace");
+    writeFile(input, "QOpenZembra -1\nQCheckGoButton\nAGet\n");
+    auto environment = simulatorEnvironment("");
+    environment["ZEMBRA_MISBEHAVE"] = "QCheckGoButton=exit-process:7";
+    const ProgramRun run =
+        runProgram(replayProgram, {"--library", ZEMBRA_MISBEHAVING_PATH, input}, environment);
+    EXPECT_EQ(run.status, 7);
+    EXPECT_EQ(untimedLines(run.output), std::vector<std::string>{"QOpenZembra -1 -> -3 Tus"});
+    EXPECT_EQ(linesOf(run.errors),
+              std::vector<std::string>{
+                  "zembra_replay: the programmer library ended the process during QCheckGoButton"});
+}
+
+// Bound by their decorated names, the library's calls are made as any; a __cdecl library's call
+// with arguments is an error that says so, whether the replay calls it or the tracer forwards it.
+TEST(ReplayProgram, ALibraryOfAnotherToolchainIsBoundAndItsConventionChecked) {
+    const struct {
+        const char* library;
+        bool traced;
+        int status;
+        std::vector<std::string> output;
+        std::string problem; // the first line on standard error, after the file
+    } cases[] = {
+        {ZEMBRA_DECORATED_PATH,
+         false,
+         0,
+         {"QCloseZembra -> 11 Tus", "QShiftByte 2 3 -> 203 Tus"},
+         {}},
+        {ZEMBRA_DECORATED_PATH,
+         true,
+         0,
+         {"QCloseZembra -> 11 Tus", "QShiftByte 2 3 -> 203 Tus"},
+         {}},
+        {ZEMBRA_CDECL_PATH,
+         false,
+         3,
+         {"QCloseZembra -> 11 Tus"},
+         ":2: QShiftByte: the library does not use the __stdcall calling convention (it left 8 "
+         "bytes on the stack) (in the call QShiftByte 2 3)"},
+        {ZEMBRA_CDECL_PATH,
+         true,
+         3,
+         {"QCloseZembra -> 11 Tus"},
+         ":2: QShiftByte: the library does not use the __stdcall calling convention (it left 8 "
+         "bytes on the stack) (in the call QShiftByte 2 3)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.library) + (c.traced ? " through the tracer" : ""));
+        const std::string input = temporaryPath("vendor_build.trace");
+        writeFile(input, "QCloseZembra\nQShiftByte 2 3\n");
+        auto environment = simulatorEnvironment("");
+        if (c.traced) {
+            environment["ZEMBRA_TRACE_TARGET"] = fullPath(c.library);
+            environment["ZEMBRA_TRACE_FILE"] = temporaryPath("vendor_build_recorded.trace");
+        }
+        const ProgramRun run = runProgram(
+            replayProgram, {"--library", c.traced ? ZEMBRA_TRACER_PATH : c.library, input},
+            environment);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(untimedLines(run.output), c.output);
+        const std::vector<std::string> errors = linesOf(run.errors);
+        if (c.problem.empty()) {
+            EXPECT_EQ(errors, std::vector<std::string>());
+        } else {
+            ASSERT_FALSE(errors.empty());
+            EXPECT_EQ(errors.front(), input + c.problem);
+        }
+    }
+}
+#endif
 
 } // namespace

@@ -13,6 +13,9 @@
 
 namespace {
 
+// Stores less, or more, than it says; takes 20 ms over QCheckGoButton.
+const std::string misbehaviour = "AGet=store-nothing,AGetProgList=store-wrong,QCheckGoButton=slow";
+
 TEST(TracerWithAMisbehavingTarget, HandsOnOnlyWhatWasStored) {
     const std::vector<std::string> calls = {
         "AGet",           // 1, stores nothing
@@ -28,14 +31,16 @@ TEST(TracerWithAMisbehavingTarget, HandsOnOnlyWhatWasStored) {
     };
     std::vector<std::string> arguments = {ZEMBRA_MISBEHAVING_PATH};
     arguments.insert(arguments.end(), calls.begin(), calls.end());
-    const ChildRun direct = runChild(ZEMBRA_PROGRAMMER_CALLS, arguments, {});
+    const ChildRun direct =
+        runChild(ZEMBRA_PROGRAMMER_CALLS, arguments, {{"ZEMBRA_MISBEHAVE", misbehaviour}});
     ASSERT_EQ(direct.exitCode, 0) << testing::PrintToString(direct.output);
 
     const std::string trace = temporaryPath("trace");
     arguments[0] = ZEMBRA_TRACER_PATH;
-    const ChildRun traced =
-        runChild(ZEMBRA_PROGRAMMER_CALLS, arguments,
-                 {{"ZEMBRA_TRACE_TARGET", ZEMBRA_MISBEHAVING_PATH}, {"ZEMBRA_TRACE_FILE", trace}});
+    const ChildRun traced = runChild(ZEMBRA_PROGRAMMER_CALLS, arguments,
+                                     {{"ZEMBRA_TRACE_TARGET", ZEMBRA_MISBEHAVING_PATH},
+                                      {"ZEMBRA_TRACE_FILE", trace},
+                                      {"ZEMBRA_MISBEHAVE", misbehaviour}});
     EXPECT_EQ(traced.exitCode, 0);
     EXPECT_EQ(traced.errors, std::vector<std::string>());
     EXPECT_EQ(traced.output, direct.output) << "the caller sees what it sees without the tracer";
@@ -91,7 +96,9 @@ TEST(TracerWithAMisbehavingTarget, LeavesTheCallThatNeverReturned) {
         arguments.insert(arguments.begin() + (unguarded ? 1 : 0), ZEMBRA_TRACER_PATH);
         const ChildRun run = runChild(
             ZEMBRA_PROGRAMMER_CALLS, arguments,
-            {{"ZEMBRA_TRACE_TARGET", ZEMBRA_MISBEHAVING_PATH}, {"ZEMBRA_TRACE_FILE", trace}});
+            {{"ZEMBRA_TRACE_TARGET", ZEMBRA_MISBEHAVING_PATH},
+             {"ZEMBRA_TRACE_FILE", trace},
+             {"ZEMBRA_MISBEHAVE", "QSetActiveLED=bad-read,QPoweronVdd=exit:3"}});
         EXPECT_EQ(withoutDurations(fileLines(trace), StartedLines::kept), c.lines);
         std::ifstream file(trace, std::ios::binary);
         std::ostringstream text;

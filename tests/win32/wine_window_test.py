@@ -11,6 +11,7 @@ and the focus chain, is the window layer's own, written out by its table writer 
     wine_window_test.py --reader EXE --work-folder DIR --prefix-template DIR
                         [--program EXE --simulator DLL --table-writer EXE]
                         [--broken-library DLL] [--tracer DLL] [--faulting-library DLL]
+                        [--cdecl-library DLL] [--decorated-library DLL]
                         [--package ZIP] [--without-bitmap-fonts]
                         [--bare-window EXE] [unittest arguments]
 """
@@ -839,37 +840,103 @@ class RefusalTest(ProgramTestCase):
 
 
 class ErrorBoxTest(ProgramTestCase):
-    """A call that faults inside the library: the stop box names it, titled with the program's
-    title, and once it is dismissed the window goes on."""
+    """A call that misbehaves inside the library: the stop box names it and what happened,
+    titled with the program's title, and once it is dismissed the window goes on."""
+
+    # What each entry point of the misbehaving library does, and what the box then says.
+    MISBEHAVIOUR = ",".join([
+        "QGetPins=bad-read", "QShiftByte=stack-overflow", "QSetPins=illegal-instruction",
+        "QSetActiveLED=breakpoint", "QPoweronVdd=raise:0xE06D7363",
+        "QPoweroffVdd=raise:0x0EEDFADE", "QCheckSupplyVoltage=raise:0xE0001234",
+        "QShiftByte_OutIn=raise:0x20000001", "QCheckGoButton=divide-by-zero",
+        "QCloseZembra=abort", "QOpenZembra=throw"])
+    BOXES = [
+        ("Button8", "QGetPins: invalid memory access at address 0x10."),
+        ("Button9", "QShiftByte: stack overflow."),
+        ("Button9", "QShiftByte: stack overflow."),  # the stack's guard was put back
+        ("Button7", "QSetPins: illegal instruction at address 0x"),
+        ("Button3", "QSetActiveLED: breakpoint at address 0x"),
+        ("Button4", "QPoweronVdd: the library raised exception 0xE06D7363."),
+        ("Button6", "QPoweroffVdd: the library raised exception 0x0EEDFADE."),
+        ("Button12", "QCheckSupplyVoltage: the library raised exception 0xE0001234."),
+        ("Button10", "QShiftByte_OutIn: the library raised exception 0x20000001."),
+        ("Button11", "QCheckGoButton: integer division by zero."),
+        ("Button2", "QCloseZembra: the library called abort."),
+        ("Button2", "QCloseZembra: the library called abort."),
+        # A C++ exception out of a library with a C++ runtime of its own ends in abort().
+        ("Button1", "QOpenZembra: the library called abort."),
+    ]
 
     def setUp(self):
         super().setUp()
         if not OPTIONS.faulting_library:
             self.skipTest("no --faulting-library given")
 
+    def expect_box(self, running, program, button, text, period=True):
+        """Clicks button, reads the one stop box that follows, whose text begins with text and
+        ends with the period the box adds after a letter or digit, and dismisses it."""
+        running.click(button)
+        box = wait_until(lambda: (DESK.reader.boxes() or [None])[0],
+                         f"the stop box after a click on {button}")
+        self.assertEqual(box["title"], program_title(program), "the box's title")
+        texts = box_texts(box)
+        self.assertEqual(len(texts), 1, f"one text in the box: {texts}")
+        self.assertTrue(texts[0].startswith(text), f"{texts[0]!r} begins {text!r}")
+        self.assertEqual(texts[0].endswith("."), period, f"the period that ends {texts[0]!r}")
+        self.assertIsNotNone(DESK.reader.window(), "the window beside the box")
+        [ok] = box_buttons(box)
+        click_box_button(ok)
+        wait_until(lambda: not DESK.reader.boxes(), "the box dismissed")
+
     def test_each_fault_shown_then_the_window_goes_on(self):
         program = install("beside-faulting-library", OPTIONS.faulting_library)
-        running = self.start(program=program)
-        # QGetPins reads a bad address, QShiftByte divides by zero, QSetPins executes an
-        # illegal instruction.
-        for button in ("Button8", "Button9", "Button7"):
+        running = self.start(settings={"ZEMBRA_MISBEHAVE": self.MISBEHAVIOUR}, program=program)
+        for button, text in self.BOXES:
             with self.subTest(button=button):
-                entry_point = TABLE.by_name[button]["entryPoint"]
-                running.click(button)
-                box = wait_until(lambda: (DESK.reader.boxes() or [None])[0],
-                                 f"the stop box after a click on {button}")
-                self.assertEqual(box["title"], program_title(program), "the box's title")
-                texts = box_texts(box)
-                self.assertEqual(len(texts), 1, f"one text in the box: {texts}")
-                self.assertIn(entry_point, texts[0])
-                self.assertTrue(texts[0].endswith("."), f"the period ends {texts[0]!r}")
-                self.assertIsNotNone(DESK.reader.window(), "the window beside the box")
-                [ok] = box_buttons(box)
-                click_box_button(ok)
-                wait_until(lambda: not DESK.reader.boxes(), "the box dismissed")
+                self.expect_box(running, program, button, text)
         # This library's AGet stores 42.
         running.click("Button5")
         running.expect_control("Label1", "AGet after the faults", text="Returned value: 002A")
+
+    def test_cdecl_library_shown_then_the_window_goes_on(self):
+        if not OPTIONS.cdecl_library:
+            self.skipTest("no --cdecl-library given")
+        program = install("beside-cdecl-library", OPTIONS.cdecl_library)
+        running = self.start(program=program)
+        for _ in range(2):
+            self.expect_box(running, program, "Button9",
+                            "QShiftByte: the library does not use the __stdcall calling "
+                            "convention (it left 8 bytes on the stack)", period=False)
+            self.expect_box(running, program, "Button5",
+                            "AGet: the library does not use the __stdcall calling convention "
+                            "(it left 4 bytes on the stack)", period=False)
+        # Without arguments either convention leaves the stack as it was: no box, and the box
+        # that follows is the next call's.
+        running.click("Button2")
+        running.click("Button6")
+        self.expect_box(running, program, "Button9",
+                        "QShiftByte: the library does not use the __stdcall calling "
+                        "convention (it left 8 bytes on the stack)", period=False)
+
+    def test_decorated_names_bound(self):
+        if not OPTIONS.decorated_library:
+            self.skipTest("no --decorated-library given")
+        program = install("beside-decorated-library", OPTIONS.decorated_library)
+        running = self.start(program=program)
+        running.click("Button5")
+        running.expect_control("Label1", "AGet", text="Returned value: 002A")
+
+    @rerun_if_wine_crashed
+    def test_call_that_ends_the_process_named(self):
+        program = install("beside-faulting-library", OPTIONS.faulting_library)
+        running = RunningProgram(program, {"ZEMBRA_MISBEHAVE": "QCheckGoButton=exit-process:7"})
+        self.addCleanup(running.stop)
+        running.wait_for_window()
+        running.click("Button11")
+        self.assertEqual(running.wait_for_exit(), 7, "exit status")
+        self.assertEqual(running.stderr().splitlines(),
+                         [f"{os.path.basename(program).split('.')[0]}: the programmer library ended the "
+                          "process during QCheckGoButton"], "standard error")
 
 
 class PackageTest(ProgramTestCase):
@@ -935,7 +1002,10 @@ def main():
     parser.add_argument("--table-writer", help="the window layer's control table writer (.exe)")
     parser.add_argument("--broken-library", help="a zembra.dll that lacks QGetPins")
     parser.add_argument("--tracer", help="the tracer's zembra.dll")
-    parser.add_argument("--faulting-library", help="a zembra.dll whose calls fault")
+    parser.add_argument("--faulting-library", help="the misbehaving zembra.dll")
+    parser.add_argument("--cdecl-library", help="the misbehaving zembra.dll built as __cdecl")
+    parser.add_argument("--decorated-library",
+                        help="the misbehaving zembra.dll with decorated names")
     parser.add_argument("--package", help="the zip made for users")
     parser.add_argument("--bare-window", help="the bare window of the bench")
     parser.add_argument("--without-bitmap-fonts", action="store_true",

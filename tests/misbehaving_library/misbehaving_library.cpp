@@ -1,0 +1,253 @@
+// A programmer library that misbehaves on purpose, for the tests of how its callers survive it.
+// Its entry points come from the one list of them; what each one does is chosen by the setting
+// ZEMBRA_MISBEHAVE, read at every call, e.g.
+//
+//     ZEMBRA_MISBEHAVE=QGetPins=bad-read,QShiftByte=raise:0xE06D7363,AGetProgList=overrun:7
+//
+// An entry point not named there answers: a result made from its arguments (QOpenZembra 7 gives
+// 21), AGet stores 42, AGetProgList fills every entry it is given room for, F00000 upwards.
+//
+// What an entry point can be told to do:
+//   bad-read             read address 0x10
+//   divide-by-zero       divide an integer by zero
+//   illegal-instruction  execute an undefined instruction
+//   breakpoint           execute int3
+//   stack-overflow       recurse until the stack is used up
+//   abort                call abort()
+//   throw                throw a C++ exception (std::runtime_error "the programmer is offline")
+//   exit:N               call exit(N)
+//   exit-process:N       on Windows call ExitProcess(N); elsewhere exit(N)
+//   raise:CODE           on Windows raise the software exception CODE (hexadecimal)
+//   debug-output         on Windows call OutputDebugString, which raises an exception and handles
+//                        it itself, then answer
+//   slow                 take 20 ms, then answer
+//   overrun:N            (AGetProgList) fill the list and N entries past its capacity
+//   store-nothing        (AGet, AGetProgList) answer 1 and store nothing
+//   store-wrong          (AGetProgList) by capacity: 2 stores a count of 5 above it, 3 an entry
+//                        but no count, 4 a count of 3 without the second entry; any other answers
+//                        7 with a count of 1 and at most one entry
+//
+// Built as a library of the platform's calling convention and, for 32-bit Windows, also as a
+// vendor's toolchain might build it: with decorated export names, as __cdecl, and with an entry
+// point that removes more from the stack than its arguments (see MISBEHAVING_GREEDY).
+
+#include "calling_convention.h"
+#include "entry_points.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+// The convention and the export marking, unless a variant's build sets its own.
+#ifndef MISBEHAVING_CALL
+#define MISBEHAVING_CALL ZEMBRA_CALL
+#endif
+#ifndef MISBEHAVING_EXPORT
+#ifdef _WIN32
+#define MISBEHAVING_EXPORT __declspec(dllexport)
+#else
+#define MISBEHAVING_EXPORT __attribute__((visibility("default")))
+#endif
+#endif
+
+namespace {
+
+// Kept in memory so that the compiler can't see the faults coming and fold them away.
+volatile std::intptr_t faultingAddress = 0x10;
+volatile std::int32_t zero = 0;
+volatile int recursionLimit = 0; // never reached: 0 means no limit
+
+struct Behaviour {
+    std::string what; // empty: answer
+    std::string argument;
+};
+
+// What ZEMBRA_MISBEHAVE says of the entry point name.
+Behaviour behaviourOf(const char* name) {
+    const char* setting = std::getenv("ZEMBRA_MISBEHAVE");
+    if (!setting)
+        return {};
+    const std::string text = setting;
+    const std::string key = std::string(name) + "=";
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string item = text.substr(start, end - start);
+        if (item.compare(0, key.size(), key) == 0) {
+            const std::string value = item.substr(key.size());
+            const std::size_t colon = value.find(':');
+            if (colon == std::string::npos)
+                return {value, {}};
+            return {value.substr(0, colon), value.substr(colon + 1)};
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+int number(const Behaviour& behaviour) {
+    return static_cast<int>(std::strtol(behaviour.argument.c_str(), nullptr, 0));
+}
+
+int overflowStack(int depth) {
+    volatile char frame[4096];
+    frame[0] = static_cast<char>(depth);
+    if (recursionLimit != 0 && depth >= recursionLimit)
+        return frame[0];
+    return overflowStack(depth + 1) + frame[0];
+}
+
+// Does what the behaviour says, if it is one that any entry point can do; the entry point then
+// answers, if it still can.
+void misbehave(const Behaviour& behaviour) {
+    const std::string& what = behaviour.what;
+    if (what == "bad-read") {
+        static_cast<void>(*reinterpret_cast<volatile std::int32_t*>(faultingAddress));
+    } else if (what == "divide-by-zero") {
+        static volatile std::intptr_t quotient;
+        quotient = faultingAddress / zero;
+        static_cast<void>(quotient);
+    } else if (what == "illegal-instruction") {
+        __builtin_trap();
+    } else if (what == "breakpoint") {
+#if defined(__i386__) || defined(__x86_64__)
+        asm volatile("int3");
+#else
+        __builtin_debugtrap();
+#endif
+    } else if (what == "stack-overflow") {
+        overflowStack(0);
+    } else if (what == "abort") {
+        std::abort();
+    } else if (what == "throw") {
+        throw std::runtime_error("the programmer is offline");
+    } else if (what == "exit") {
+        std::exit(number(behaviour));
+    } else if (what == "exit-process") {
+#ifdef _WIN32
+        ExitProcess(static_cast<UINT>(number(behaviour)));
+#else
+        std::exit(number(behaviour));
+#endif
+    } else if (what == "raise") {
+#ifdef _WIN32
+        RaiseException(static_cast<DWORD>(std::strtoul(behaviour.argument.c_str(), nullptr, 16)), 0,
+                       0, nullptr);
+#endif
+    } else if (what == "debug-output") {
+#ifdef _WIN32
+        // Raises an exception of its own and handles it.
+        OutputDebugStringA("the misbehaving library says hello\n");
+#endif
+    } else if (what == "slow") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// The answers of the entry points that take integers only.
+std::int32_t answer(const char* name, std::int32_t a = 0, std::int32_t b = 0, std::int32_t c = 0) {
+    const struct {
+        const char* name;
+        std::int32_t result;
+    } answers[] = {
+        {"QOpenZembra", a * 3},
+        {"QCloseZembra", 11},
+        {"QSetActiveLED", -a},
+        {"QPoweronVdd", a + 2000},
+        {"QPoweroffVdd", 12},
+        {"QSetPins", a ^ 0xFF},
+        {"QGetPins", 13},
+        {"QShiftByte", a * 100 + b},
+        {"QShiftByte_OutIn", a * 10000 + b * 100 + c},
+        {"QCheckGoButton", 14},
+        {"QCheckSupplyVoltage", -123456},
+    };
+    for (const auto& entry : answers)
+        if (std::strcmp(entry.name, name) == 0)
+            return entry.result;
+    return 0;
+}
+
+// One call of the entry point name, made as Call{"QShiftByte"}(data, mode).
+struct Call {
+    const char* name;
+
+    template <typename... Integers> std::int32_t operator()(Integers... arguments) const {
+        misbehave(behaviourOf(name));
+        return answer(name, arguments...);
+    }
+
+    std::int32_t operator()(std::int32_t* value) const {
+        const Behaviour behaviour = behaviourOf(name);
+        misbehave(behaviour);
+        if (behaviour.what != "store-nothing")
+            *value = 42;
+        return 1;
+    }
+
+    std::int32_t operator()(std::uint32_t* list, std::int32_t capacity, std::int32_t* count) const {
+        const Behaviour behaviour = behaviourOf(name);
+        misbehave(behaviour);
+        if (behaviour.what == "store-nothing")
+            return 1;
+        if (behaviour.what == "store-wrong") {
+            switch (capacity) {
+            case 2:
+                *count = 5;
+                list[0] = 0xA;
+                list[1] = 0xB;
+                return 1;
+            case 3:
+                list[0] = 0xA;
+                return 1;
+            case 4:
+                *count = 3;
+                list[0] = 0xA;
+                list[2] = 0xC;
+                list[3] = 0xD; // past the count, within the capacity
+                return 1;
+            default:
+                *count = 1;
+                if (capacity >= 1)
+                    list[0] = 0xA;
+                return 7;
+            }
+        }
+        const std::int32_t past = behaviour.what == "overrun" ? number(behaviour) : 0;
+        for (std::int32_t i = 0; i < capacity + past; ++i)
+            list[i] = 0xF00000u + static_cast<std::uint32_t>(i);
+        *count = capacity;
+        return 1;
+    }
+};
+
+} // namespace
+
+extern "C" {
+
+#ifdef MISBEHAVING_GREEDY
+// QCloseZembra takes one argument more than it is given, so it removes 4 bytes too many from the
+// stack; the one made from the list is renamed out of the way.
+MISBEHAVING_EXPORT std::int32_t MISBEHAVING_CALL QCloseZembra(std::int32_t) {
+    return Call{"QCloseZembra"}();
+}
+#define QCloseZembra QCloseZembraAsListed
+#endif
+
+#define MISBEHAVING_ENTRY_POINT(name, parameters, arguments)                                       \
+    MISBEHAVING_EXPORT std::int32_t MISBEHAVING_CALL name parameters {                             \
+        return Call{#name} arguments;                                                              \
+    }
+ZEMBRA_ENTRY_POINTS(MISBEHAVING_ENTRY_POINT)
+#undef MISBEHAVING_ENTRY_POINT
+
+} // extern "C"
