@@ -143,13 +143,15 @@ TEST(GuardedList, TheNextListTakesTheMappingOfTheLastInsteadOfANewOne) {
 #endif
 }
 
-// Whether the library is still loaded after it was closed (Linux only; false elsewhere).
+// Whether the library of that full path is still loaded.
 bool stillLoaded(const char* path) {
 #ifdef _WIN32
-    (void)path;
-    return false;
+    return GetModuleHandleA(path) != nullptr;
 #else
-    return dlopen(path, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+    void* handle = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle); // the reference just taken
+    return handle != nullptr;
 #endif
 }
 
@@ -187,9 +189,11 @@ TEST(GuardedListDeathTest, TheTracerCalledAndUnloadedLeavesTheProcessToEndCleanl
             });
             while (!read)
                 std::this_thread::yield();
+            if (!stillLoaded(ZEMBRA_TRACER_PATH))
+                std::exit(5); // the check below would tell nothing
             bound.binding.reset();
             if (stillLoaded(ZEMBRA_TRACER_PATH))
-                std::exit(5); // nothing would be shown
+                std::exit(6); // still loaded after it was closed
             unloaded = true;
             outliving.join();
             std::exit(0);
