@@ -72,8 +72,10 @@ void unmap(void* base, std::size_t size, std::size_t page) {
 // process or when the library holding this code is unloaded, so nothing of it can run after the
 // code is gone; the one kept mapping simply stays until the process ends. Lists of several
 // threads at once take the kept mapping or map their own; the first to go away keeps its
-// mapping, the others unmap theirs.
+// mapping, the others unmap theirs. The mapping of a list of an unusual size (beyond
+// keptSizeLimit) is not kept, so that no more than that stays.
 std::atomic<void*> keptMapping{nullptr};
+constexpr std::size_t keptSizeLimit = 64 * 1024;
 
 struct Mapping {
     void* base = nullptr;
@@ -89,6 +91,10 @@ Mapping takeKept() {
 }
 
 void keep(void* base, std::size_t size, std::size_t page) {
+    if (size > keptSizeLimit) {
+        unmap(base, size, page);
+        return;
+    }
     *static_cast<std::size_t*>(base) = size;
     void* empty = nullptr;
     if (!keptMapping.compare_exchange_strong(empty, base, std::memory_order_release))

@@ -13,7 +13,8 @@ namespace zembra {
 // call guard reports it) instead of overwriting anything of the program's.
 //
 // A list costs no calls of the system but the first: the mapping of the last list that went away
-// is kept and taken by the next one, its guard filled again with the new list's marker.
+// is kept and taken by the next one, its guard filled again with the new list's marker (lists of
+// more than about 16,000 entries map their own).
 class GuardedList {
 public:
     // The fewest entries past the capacity that are watched.
