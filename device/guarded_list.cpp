@@ -10,13 +10,14 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 namespace zembra {
 
 namespace {
 
-std::size_t pageSize() {
+std::size_t systemPageSize() {
 #ifdef _WIN32
     SYSTEM_INFO info;
     GetSystemInfo(&info);
@@ -24,6 +25,11 @@ std::size_t pageSize() {
 #else
     return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 #endif
+}
+
+std::size_t pageSize() {
+    static const std::size_t size = systemPageSize();
+    return size;
 }
 
 // Readable and writable pages of the given size, followed by one page that can't be touched.
@@ -49,6 +55,52 @@ void* mapWithBarrier(std::size_t size, std::size_t page) {
 #endif
 }
 
+void unmap(void* base, std::size_t size, std::size_t page) {
+#ifdef _WIN32
+    (void)size;
+    (void)page;
+    VirtualFree(base, 0, MEM_RELEASE);
+#else
+    munmap(base, size + page);
+#endif
+}
+
+// The mapping of the last list that went away, kept for the next one, so that a list costs no
+// calls of the system. While kept, its first bytes hold the size of its writable part.
+//
+// It is a plain atomic pointer, with no destructor: the slot is never emptied at the end of the
+// process or when the library holding this code is unloaded, so nothing of it can run after the
+// code is gone; the one kept mapping simply stays until the process ends. Lists of several
+// threads at once take the kept mapping or map their own; the first to go away keeps its
+// mapping, the others unmap theirs. The mapping of a list of an unusual size (beyond
+// keptSizeLimit) is not kept, so that no more than that stays.
+std::atomic<void*> keptMapping{nullptr};
+constexpr std::size_t keptSizeLimit = 64 * 1024;
+
+struct Mapping {
+    void* base = nullptr;
+    std::size_t size = 0; // the writable part; the barrier page follows it
+};
+
+Mapping takeKept() {
+    Mapping kept;
+    kept.base = keptMapping.exchange(nullptr, std::memory_order_acquire);
+    if (kept.base)
+        kept.size = *static_cast<std::size_t*>(kept.base);
+    return kept;
+}
+
+void keep(void* base, std::size_t size, std::size_t page) {
+    if (size > keptSizeLimit) {
+        unmap(base, size, page);
+        return;
+    }
+    *static_cast<std::size_t*>(base) = size;
+    void* empty = nullptr;
+    if (!keptMapping.compare_exchange_strong(empty, base, std::memory_order_release))
+        unmap(base, size, page);
+}
+
 } // namespace
 
 GuardedList::GuardedList(int capacity) : capacity_(std::max(capacity, 0)), marker_(freshMarker()) {
@@ -56,22 +108,29 @@ GuardedList::GuardedList(int capacity) : capacity_(std::max(capacity, 0)), marke
     const std::size_t needed =
         (static_cast<std::size_t>(capacity_) + guardEntries) * sizeof(std::uint32_t);
     const std::size_t size = (needed + page - 1) / page * page;
-    mapping_ = mapWithBarrier(size, page);
-    if (!mapping_)
-        throw std::bad_alloc();
-    mappingSize_ = size + page;
-    entries_ = static_cast<std::uint32_t*>(mapping_);
+    Mapping mapping = takeKept();
+    if (mapping.base && mapping.size < size) {
+        unmap(mapping.base, mapping.size, page);
+        mapping = Mapping();
+    }
+    if (!mapping.base) {
+        mapping.base = mapWithBarrier(size, page);
+        if (!mapping.base)
+            throw std::bad_alloc();
+        mapping.size = size;
+    }
+    mapping_ = mapping.base;
+    mappingSize_ = mapping.size;
+    // The list's last pages end at the barrier, as in a mapping of its own size: a kept mapping
+    // larger than needed leaves its first pages unused.
+    entries_ = reinterpret_cast<std::uint32_t*>(static_cast<char*>(mapping_) + mappingSize_ - size);
     guard_ = static_cast<int>(size / sizeof(std::uint32_t)) - capacity_;
     std::fill(entries_, entries_ + capacity_, 0u);
     std::fill(entries_ + capacity_, entries_ + capacity_ + guard_, marker_);
 }
 
 GuardedList::~GuardedList() {
-#ifdef _WIN32
-    VirtualFree(mapping_, 0, MEM_RELEASE);
-#else
-    munmap(mapping_, mappingSize_);
-#endif
+    keep(mapping_, mappingSize_, pageSize());
 }
 
 int GuardedList::overrun() const {

@@ -1,6 +1,6 @@
 # ./dev bench-windows [--runs N] (also the second half of ./dev bench): the Windows program's
-# start-up, memory, size and clicks under Wine, each against a bare Win32 window built the same
-# way. Sourced by ./dev, which provides $root, the package lists, ensure_packages and build.
+# start-up, memory, size and clicks under Wine, each against a floor built the same way. Sourced
+# by ./dev, which provides $root, the package lists, ensure_packages and build.
 #
 # Builds a Release build for 32-bit Windows into build-release-windows/ (or
 # $ZEMBRA_BENCH_WINDOWS_BUILD) and prints one markdown table, also written to bench.md there.
@@ -8,11 +8,14 @@
 # (tests/win32/wine_desk.py), at 120 dpi.
 #
 #   start-up      process start ("wine program.exe") until the window is mapped on the display,
-#                 watched from outside; against bare_window.exe, one window with one label, of
-#                 the same place, size and font, with the same manifest (themed common controls),
-#                 built with the same compiler and options. The median of N runs each (15 unless
-#                 told otherwise), interleaved, alternating which goes first; the first run of
-#                 each is not counted.
+#                 watched from outside; against bench_native_controls.exe (bench/windows/), a
+#                 window that creates the same 25 native controls from the control table, of the
+#                 same classes, styles, places and font, and does nothing else; and against
+#                 bare_window.exe, one window with one label, of the same place, size and font.
+#                 All three carry the same manifest (themed common controls) and are built with
+#                 the same compiler and options. The median of N runs each (15 unless told
+#                 otherwise), interleaved, the order turning each run; the first run of each is
+#                 not counted.
 #   peak memory   the peak working set of the same runs, read just before the window is closed
 #   size          the executables as built, and without their symbols
 #   click to call an XTEST button release on QSetPins until the call's line is in the simulator's
@@ -38,7 +41,7 @@ while [ $# -gt 0 ]; do
 done
 
 bench_windows_folder=$(realpath -m "${ZEMBRA_BENCH_WINDOWS_BUILD:-$root/build-release-windows}")
-BUILD_TARGETS="zembra_dll_example zembra control_reader bare_window" build \
+BUILD_TARGETS="zembra_dll_example zembra control_reader bare_window bench_native_controls" build \
     "$bench_windows_folder" -DZEMBRA_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake"
 
@@ -180,19 +183,22 @@ try:
     desk.start(os.path.join(binaries, "control_reader.exe"))
     tool = install("tool", "zembra_dll_example.exe")
     bare = install("bare", "bare_window.exe")
+    floor = install("floor", "bench_native_controls.exe")
 
     print(f"Start-up and peak memory under Wine in Xvfb {desk.display} ({runs} runs each)")
-    start_up(tool)
-    start_up(bare)  # filling the caches; not counted
-    figures = {"tool": [], "bare": []}
+    programs = [("tool", tool), ("floor", floor), ("bare", bare)]
+    for _, program in programs:
+        start_up(program)  # filling the caches; not counted
+    figures = {name: [] for name, _ in programs}
     for run in range(runs):
-        order = [("tool", tool), ("bare", bare)]
-        for name, program in order if run % 2 == 0 else reversed(order):
+        turn = run % len(programs)
+        for name, program in programs[turn:] + programs[:turn]:
             figures[name].append(start_up(program))
-    start_tool = statistics.median(f[0] for f in figures["tool"])
-    start_bare = statistics.median(f[0] for f in figures["bare"])
-    memory_tool = statistics.median(f[1] for f in figures["tool"]) / 1024
-    memory_bare = statistics.median(f[1] for f in figures["bare"]) / 1024
+    start = {name: statistics.median(f[0] for f in runs_of) for name, runs_of in figures.items()}
+    memory = {name: statistics.median(f[1] for f in runs_of) / 1024
+              for name, runs_of in figures.items()}
+    start_tool, start_floor, start_bare = start["tool"], start["floor"], start["bare"]
+    memory_tool, memory_floor, memory_bare = memory["tool"], memory["floor"], memory["bare"]
 
     print(f"Click to call ({CLICK_RUNS} runs of {CLICKS} clicks each)")
     clicks = {"tool": [], "bare": []}
@@ -210,21 +216,27 @@ try:
     stripped_bare = stripped_size(bare) / 1024
     wine = subprocess.run(["wine", "--version"], capture_output=True, text=True).stdout.strip()
 
-    met = "yes" if start_tool / start_bare <= 1.10 else "**no**"
+    def met(value, limit):
+        return "yes" if value <= limit else "**no**"
     table = f"""## Windows program under Wine: start-up, memory, size and clicks
 
 {os.cpu_count()} cores, {wine}, Release build with MinGW-w64 (i686). Start-up and memory: the
-median of {runs} runs, each run of the program interleaved with one of its baseline. Clicks:
+median of {runs} runs, each run of the program interleaved with one of each baseline. Clicks:
 {CLICK_RUNS * CLICKS} real X clicks (XTEST) each.
 
 | Measure | zembra_dll_example.exe | Baseline | Ratio | Target | Met |
 |---|---:|---:|---:|---|---|
-| Start-up: process start to window mapped, Wine in Xvfb (ms) | {start_tool:.1f} | {start_bare:.1f} (bare window, one label) | {ratio(start_tool, start_bare)} | ratio ≤ 1.10 | {met} |
-| Peak working set of the same runs (MiB) | {memory_tool:.1f} | {memory_bare:.1f} (bare window, one label) | {ratio(memory_tool, memory_bare)} | — | — |
+| Start-up: process start to window mapped, Wine in Xvfb (ms) | {start_tool:.1f} | {start_floor:.1f} (the same 25 native controls, nothing else) | {ratio(start_tool, start_floor)} | ratio ≤ 1.05 | {met(start_tool / start_floor, 1.05)} |
+| Peak working set of the same runs (MiB) | {memory_tool:.1f} | {memory_floor:.1f} (the same 25 native controls, nothing else) | {ratio(memory_tool, memory_floor)} | ratio ≤ 1.05 | {met(memory_tool / memory_floor, 1.05)} |
+| Start-up, against a bare window (ms) | {start_tool:.1f} | {start_bare:.1f} (bare window, one label) | {ratio(start_tool, start_bare)} | — | — |
+| Peak working set, against a bare window (MiB) | {memory_tool:.1f} | {memory_bare:.1f} (bare window, one label) | {ratio(memory_tool, memory_bare)} | — | — |
 | Executable as built (KiB) | {size_tool:.0f} | {size_bare:.0f} (bare window) | {ratio(size_tool, size_bare)} | < 1024 KiB | {"yes" if size_tool < 1024 else "**no**"} |
 | Executable without symbols (KiB) | {stripped_tool:.0f} | {stripped_bare:.0f} (bare window) | {ratio(stripped_tool, stripped_bare)} | — | — |
 | Click to call, median (µs) | {median_tool:.0f} | {median_bare:.0f} (one plain button) | {ratio(median_tool, median_bare)} | — | — |
 | Click to call, 99th percentile (µs) | {p99_tool:.0f} | {p99_bare:.0f} (one plain button) | {ratio(p99_tool, p99_bare)} | — | — |
+
+The floor over the bare window, at start-up: {ratio(start_floor, start_bare)}, which the 25 native
+controls cost as Wine makes them (each drop-down combo box's list a top-level X window).
 """
     with open(os.path.join(build, "bench.md"), "w") as out:
         out.write(table)
