@@ -1,8 +1,8 @@
 // The least a forwarding tracer can do, the floor the tracer is measured against: a library of the
 // thirteen entry points that opens the library named by ZEMBRA_TRACE_TARGET when it is loaded,
-// appends to ZEMBRA_TRACE_FILE, and for each call writes the call before forwarding it and the
-// rest of its line after, as the tracer's trace shows it. The arguments go to the target as the
-// program gave them; nothing is checked, guarded or received apart.
+// appends to ZEMBRA_TRACE_FILE, and for each call writes a whole line with the call before
+// forwarding it and one with its answer after, as the tracer's trace shows them. The arguments go
+// to the target as the program gave them; nothing is checked, guarded or received apart.
 
 #include "calling_convention.h"
 #include "entry_point_export.h"
@@ -61,6 +61,12 @@ public:
         length_ += written < room ? written : room - 1;
         return *this;
     }
+    // The call as started: the call's text and " ...".
+    void writeStarted() {
+        const int length = length_;
+        add(" ...\n").write();
+        length_ = length;
+    }
     void write() const {
         if (::write(traceFile, text_, std::size_t(length_)) != length_)
             std::abort();
@@ -82,11 +88,11 @@ std::int32_t forward(const char* name, Function function, Integers... integers) 
     Text call;
     call.add("%s", name);
     (call.add(" %" PRId32, integers), ...);
-    call.write();
+    call.writeStarted();
     const auto start = std::chrono::steady_clock::now();
     const std::int32_t result = function(integers...);
     const long long microseconds = since(start);
-    Text().add(" -> %" PRId32 " %lldus\n", result, microseconds).write();
+    call.add(" -> %" PRId32 " %lldus\n", result, microseconds).write();
     return result;
 }
 
@@ -128,21 +134,22 @@ extern "C" std::int32_t ZEMBRA_CALL QCheckSupplyVoltage() {
 }
 
 extern "C" std::int32_t ZEMBRA_CALL AGet(std::int32_t* value) {
-    Text().add("AGet").write();
+    Text line;
+    line.add("AGet").writeStarted();
     const auto start = std::chrono::steady_clock::now();
     const std::int32_t result = target.AGet(value);
     const long long microseconds = since(start);
-    Text().add(" -> %" PRId32 " value %" PRId32 " %lldus\n", result, *value, microseconds).write();
+    line.add(" -> %" PRId32 " value %" PRId32 " %lldus\n", result, *value, microseconds).write();
     return result;
 }
 
 extern "C" std::int32_t ZEMBRA_CALL AGetProgList(std::uint32_t* list, std::int32_t capacity,
                                                  std::int32_t* count) {
-    Text().add("AGetProgList %" PRId32, capacity).write();
+    Text ending;
+    ending.add("AGetProgList %" PRId32, capacity).writeStarted();
     const auto start = std::chrono::steady_clock::now();
     const std::int32_t result = target.AGetProgList(list, capacity, count);
     const long long microseconds = since(start);
-    Text ending;
     ending.add(" -> %" PRId32 " count %" PRId32, result, *count);
     if (*count > 0)
         ending.add(" entries");
