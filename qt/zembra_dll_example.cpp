@@ -3,6 +3,7 @@
 #include "main_window_show.h"
 #include "maintest.h"
 #include "no_display_exit.h"
+#include "runtime_folder.h"
 #include "screen_pixels.h"
 #include "standard_streams.h"
 #include "start_up.h"
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : programName.data(), nullptr};
     keepToScreenPixels();
+    nameRuntimeFolder();
     NoDisplayExit noDisplay;
     ZembraApplication application(toolkitArgc, toolkitArgv);
     noDisplay.opened();

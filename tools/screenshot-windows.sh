@@ -36,7 +36,7 @@ work = tempfile.mkdtemp(prefix="zembra-screenshot-")
 desk = WineDesk(os.path.join(work, "desk"), os.path.join(build, "tests", "win32",
                                                           "wine-prefix-template"))
 try:
-    desk.start(os.path.join(build, "bin", "control_reader.exe"))
+    desk.start(os.path.join(build, "tests", "bin", "control_reader.exe"))
     folder = os.path.join(desk.folder, "program")
     os.makedirs(folder)
     shutil.copy2(os.path.join(build, "bin", "zembra_dll_example.exe"), folder)
