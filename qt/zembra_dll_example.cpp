@@ -4,6 +4,7 @@
 #include "maintest.h"
 #include "library_path_restart.h"
 #include "no_display_exit.h"
+#include "runtime_folder.h"
 #include "screen_pixels.h"
 #include "standard_streams.h"
 #include "start_up.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[]) {
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : programName.data(), nullptr};
     keepToScreenPixels();
+    nameRuntimeFolder();
     NoDisplayExit noDisplay;
     ZembraApplication application(toolkitArgc, toolkitArgv);
     noDisplay.opened();

@@ -65,6 +65,8 @@ CAPTION = "ZEMBRA dll example"
 CLICKS = 200
 CLICK_RUNS = 3
 binaries = os.path.join(build, "bin")
+test_binaries = os.path.join(build, "tests", "bin")  # the control reader and the bare window
+floor_binaries = os.path.join(build, "bench", "windows")  # the program with the same controls
 started = time.monotonic()
 
 work = tempfile.mkdtemp(prefix="zembra-bench-windows-")
@@ -72,10 +74,10 @@ desk = WineDesk(os.path.join(work, "desk"),
                 os.path.join(build, "tests", "win32", "wine-prefix-template"))
 
 
-def install(name, program):
+def install(name, program, built=binaries):
     folder = os.path.join(desk.folder, name)
     os.makedirs(folder)
-    shutil.copy2(os.path.join(binaries, program), folder)
+    shutil.copy2(os.path.join(built, program), folder)
     shutil.copy2(os.path.join(binaries, "zembra.dll"), folder)
     return os.path.join(folder, program)
 
@@ -180,10 +182,10 @@ def percentile(values, share):
 
 
 try:
-    desk.start(os.path.join(binaries, "control_reader.exe"))
+    desk.start(os.path.join(test_binaries, "control_reader.exe"))
     tool = install("tool", "zembra_dll_example.exe")
-    bare = install("bare", "bare_window.exe")
-    floor = install("floor", "bench_native_controls.exe")
+    bare = install("bare", "bare_window.exe", test_binaries)
+    floor = install("floor", "bench_native_controls.exe", floor_binaries)
 
     print(f"Start-up and peak memory under Wine in Xvfb {desk.display} ({runs} runs each)")
     programs = [("tool", tool), ("floor", floor), ("bare", bare)]

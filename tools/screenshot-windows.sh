@@ -2,8 +2,9 @@
 # by ./dev, which provides $root, the package lists, ensure_packages and build.
 #
 # Builds the Windows program (into build/windows/, or $ZEMBRA_WINDOWS_BUILD) and starts it under
-# Wine on the simulated library, in an X server of its own at 120 dpi, where the window has its
-# design size, with the display, prefix and server the Wine tests use (tests/win32/wine_desk.py).
+# Wine on the simulated library at its default settings, in an X server of its own at 120 dpi,
+# where the window has its design size, with the display, prefix and server the Wine tests use
+# (tests/win32/wine_desk.py).
 # Clicks QOpenZembra, QCheckSupplyVoltage, AGet and AGetProgList so that both readouts hold values,
 # and saves the window, with the frame Wine draws for it, as it is on the screen.
 
@@ -36,7 +37,7 @@ work = tempfile.mkdtemp(prefix="zembra-screenshot-")
 desk = WineDesk(os.path.join(work, "desk"), os.path.join(build, "tests", "win32",
                                                           "wine-prefix-template"))
 try:
-    desk.start(os.path.join(build, "bin", "control_reader.exe"))
+    desk.start(os.path.join(build, "tests", "bin", "control_reader.exe"))
     folder = os.path.join(desk.folder, "program")
     os.makedirs(folder)
     shutil.copy2(os.path.join(build, "bin", "zembra_dll_example.exe"), folder)
@@ -44,8 +45,7 @@ try:
     trace = os.path.join(desk.folder, "trace.txt")
     open(trace, "w").close()
     program = desk.start_wine([os.path.join(folder, "zembra_dll_example.exe")],
-                              {"ZEMBRA_SIM_TRACE": windows_path(trace),
-                               "ZEMBRA_SIM_PROGRAMMERS": "001234,00ABCD"},
+                              {"ZEMBRA_SIM_TRACE": windows_path(trace)},
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def shown():
@@ -65,7 +65,7 @@ try:
 
     def labels_filled():
         texts = {control["text"] for control in desk.reader.controls()}
-        return "Returned value: 1388" in texts and "2, 001234, 00ABCD" in texts
+        return "Returned value: 1388" in texts and "1, 001234" in texts
     wait_until(labels_filled, "both readouts filled")
     with open(trace) as lines:
         calls = [line.split()[0] for line in lines]

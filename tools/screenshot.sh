@@ -1,13 +1,16 @@
-# ./dev screenshot: the picture of the window in docs/window.png. Sourced by ./dev after it has
-# built into build/, which provides $root and ensure_packages.
+# ./dev screenshot: the picture of the window in docs/window.png. Sourced by ./dev, which provides
+# $root, the package lists, ensure_packages and build.
 #
-# Starts the program on the simulated library under an X server of its own at 120 dpi, where the
-# window has its design size, clicks QOpenZembra, QCheckSupplyVoltage, AGet and AGetProgList so
-# that both readouts hold values, and saves the window as it is on the screen.
+# Starts the program on the simulated library, at its default settings, on a desktop of its own:
+# an X server with a window manager (openbox, at its defaults) and the desktop's resolution set
+# to 120 dpi as desktops set it (Xft.dpi), where the window has its design size. Clicks
+# QOpenZembra, QCheckSupplyVoltage, AGet and AGetProgList so that both readouts hold values, and
+# saves the window with its frame as it is on the screen.
 
-screenshot_packages=(xvfb xdotool python3-pil)
+screenshot_packages=(xvfb xdotool openbox x11-utils x11-xserver-utils python3-pil)
 ensure_packages "${screenshot_packages[@]}"
 
+BUILD_TARGETS="zembra_dll_example zembra control_table_json" build build
 screenshot_program=$root/build/bin/zembra_dll_example
 screenshot_output=$root/docs/window.png
 # The control table the build writes: the window's caption and the buttons' places.
@@ -47,9 +50,10 @@ screenshot_caption=$(screenshot_fact caption) || screenshot_fail "can't read $sc
 screenshot_work=$(mktemp -d)
 screenshot_xvfb=
 screenshot_app=
+screenshot_wm=
 screenshot_cleanup() {
     local pid
-    for pid in $screenshot_app $screenshot_xvfb; do
+    for pid in $screenshot_app $screenshot_wm $screenshot_xvfb; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
@@ -77,12 +81,26 @@ screenshot_wait grep -q '^[0-9][0-9]*$' "$screenshot_work/display" ||
 screenshot_display=:$(head -n 1 "$screenshot_work/display")
 
 screenshot_x=(env DISPLAY="$screenshot_display")
+"${screenshot_x[@]}" xrdb -nocpp -load - <<<"Xft.dpi: 120" ||
+    screenshot_fail "can't set the desktop's resolution"
+# The window manager, with its default settings and none of the caller's.
+mkdir "$screenshot_work/config"
+"${screenshot_x[@]}" XDG_CONFIG_HOME="$screenshot_work/config" openbox --sm-disable \
+    >/dev/null 2>"$screenshot_work/openbox.log" &
+screenshot_wm=$!
+screenshot_managing() {
+    "${screenshot_x[@]}" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+screenshot_wait screenshot_managing ||
+    { cat "$screenshot_work/openbox.log" >&2; screenshot_fail "openbox didn't take the screen"; }
+
 screenshot_trace=$screenshot_work/trace.txt
 : >"$screenshot_trace"
-env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u ZEMBRA_SIM_GO -u ZEMBRA_SIM_SUPPLY_MV \
+# The program at its defaults: none of the caller's settings of the simulator, tracer or Qt.
+env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u LD_LIBRARY_PATH \
+    $(env | sed -n 's/^\(\(ZEMBRA\|QT\)_[A-Z_]*\)=.*/-u \1/p') \
     DISPLAY="$screenshot_display" XDG_RUNTIME_DIR="$screenshot_work/runtime" \
-    QT_QPA_PLATFORM=xcb QT_FONT_DPI=120 QT_ENABLE_HIGHDPI_SCALING=0 \
-    ZEMBRA_SIM_TRACE="$screenshot_trace" ZEMBRA_SIM_PROGRAMMERS=001234,00ABCD \
+    ZEMBRA_SIM_TRACE="$screenshot_trace" \
     "$screenshot_program" 2>"$screenshot_work/program.log" &
 screenshot_app=$!
 
@@ -95,13 +113,23 @@ screenshot_window_shown() {
 }
 screenshot_wait screenshot_window_shown || screenshot_fail "no window appeared"
 
-# The window's place on the screen (X, Y, WIDTH, HEIGHT); there is no frame without a window
-# manager, so this is the whole window.
-eval "$("${screenshot_x[@]}" xdotool getwindowgeometry --shell "$screenshot_window")"
-[ "$WIDTH" -gt 0 ] && [ "$HEIGHT" -gt 0 ] || screenshot_fail "the window has no size"
+# The client area's place on the screen (X, Y, WIDTH, HEIGHT), and the frame around it.
+screenshot_framed() {
+    "${screenshot_x[@]}" xprop -id "$screenshot_window" _NET_FRAME_EXTENTS 2>/dev/null |
+        grep -q '= [0-9]'
+}
+screenshot_wait screenshot_framed || screenshot_fail "the window manager gave the window no frame"
+read -r FRAME_LEFT FRAME_RIGHT FRAME_TOP FRAME_BOTTOM < <("${screenshot_x[@]}" xprop \
+    -id "$screenshot_window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+# xwininfo, not xdotool, whose place of a window in a frame is off by the frame.
+eval "$("${screenshot_x[@]}" xwininfo -id "$screenshot_window" | sed -n \
+    -e 's/^ *Absolute upper-left X: *\(-\{0,1\}[0-9]*\)$/X=\1/p' \
+    -e 's/^ *Absolute upper-left Y: *\(-\{0,1\}[0-9]*\)$/Y=\1/p' \
+    -e 's/^ *Width: *\([0-9]*\)$/WIDTH=\1/p' -e 's/^ *Height: *\([0-9]*\)$/HEIGHT=\1/p')"
+[ "${WIDTH:-0}" -gt 0 ] && [ "${HEIGHT:-0}" -gt 0 ] || screenshot_fail "the window has no size"
 
 # Clicks the middle of the button that calls the entry point. At 120 dpi the table's places
-# hold unscaled.
+# on the client area hold unscaled.
 screenshot_click() {
     local left top width height
     read -r left top width height < <(screenshot_fact "$1") ||
@@ -123,7 +151,9 @@ screenshot_wait screenshot_traced ||
 sleep 0.5
 
 mkdir -p "$(dirname "$screenshot_output")"
-/usr/bin/python3 - "$screenshot_display" "$X" "$Y" "$WIDTH" "$HEIGHT" "$screenshot_output" <<'EOF'
+screenshot_box=($((X - FRAME_LEFT)) $((Y - FRAME_TOP)) $((WIDTH + FRAME_LEFT + FRAME_RIGHT))
+                $((HEIGHT + FRAME_TOP + FRAME_BOTTOM)))
+/usr/bin/python3 - "$screenshot_display" "${screenshot_box[@]}" "$screenshot_output" <<'EOF'
 import sys
 from PIL import ImageGrab
 
@@ -131,4 +161,4 @@ display, left, top, width, height, output = sys.argv[1:]
 left, top, width, height = map(int, (left, top, width, height))
 ImageGrab.grab(bbox=(left, top, left + width, top + height), xdisplay=display).save(output)
 EOF
-echo "dev screenshot: wrote $screenshot_output (${WIDTH}x$HEIGHT)"
+echo "dev screenshot: wrote $screenshot_output (${screenshot_box[2]}x${screenshot_box[3]})"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real program on a desktop with no session bus, closed as a user closes it: it ends with
-# status 0. In a sanitized build this also holds the leak check to the suppressions in
+# The real program started as from a root shell on a desktop: no session bus and no
+# XDG_RUNTIME_DIR. It says nothing on standard error, and ends with status 0 when closed as a user
+# closes it. In a sanitized build this also holds the leak check to the suppressions in
 # tools/lsan-suppressions.txt, which a library's one-time allocation must not break.
 set -euo pipefail
 program=$1
@@ -8,7 +9,9 @@ program=$1
 source "$(dirname "${BASH_SOURCE[0]}")/display_session.sh"
 
 start_display
-unset DBUS_SESSION_BUS_ADDRESS
+unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR
+# The toolkit's runtime folder then goes to the temporary folder, here one of the test's own.
+export TMPDIR=$work
 # The window manager closes the window on Alt+F4 as a desktop does.
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
@@ -29,3 +32,8 @@ status=0
 wait "$program_pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/err")"
 echo "PASS: closed with status 0"
+[ ! -s "$work/err" ] || fail "wrote to standard error: $(cat "$work/err")"
+runtime=$work/runtime-$(id -un)
+[ "$(stat -c '%a %u' "$runtime")" = "700 $(id -u)" ] ||
+    fail "$runtime: $(stat -c '%a %u' "$runtime" 2>&1)"
+echo "PASS: nothing on standard error; the runtime folder private to the user"

@@ -12,13 +12,15 @@ Qt's own defaults otherwise. There is no window manager, unless a test starts on
 the display.
 
     window_e2e_test.py --program PATH --control-table JSON [--broken-library PATH]
-                       [--library-path DIR] [--program-env NAME=VALUE ...] [unittest arguments]
+                       [--library-path DIR] [--program-env NAME=VALUE ...]
+                       [--readme README.md] [unittest arguments]
 
 --library-path and --program-env apply to the program whenever it runs on the simulator beside
 it: LD_LIBRARY_PATH is searched before the program's RUNPATH, so a folder holding another
 libzembra.so (a tracing library that forwards to the simulator, say) is put between the program
 and the simulator without touching either. The refusal tests run the program copied into
-folders of their own and ignore both.
+folders of their own and ignore both. ReadmeTest runs the blocks of --readme meant to be run, in
+a copy of the source tree that the first of them builds.
 """
 
 import argparse
@@ -46,12 +48,13 @@ DESIGN_DPI = None  # the resolution at which the table's places hold unscaled
 PANELS = {}  # each panel's left and top on the client area
 BUTTONS = {}  # each button's parent ("" or a panel) and place relative to it
 FIRST_CALLS = {}  # the one call each button makes on a window just started
+CAPTIONS = {}  # each button's caption
 TAB_ORDER = []  # the focus chain from the first control on; Tab after the last wraps
 
 
 def read_control_table(path):
     """Sets the window's facts above from the control table written as JSON by the build."""
-    global CAPTION, WINDOW_PLACE, DESIGN_DPI, PANELS, BUTTONS, FIRST_CALLS, TAB_ORDER
+    global CAPTION, WINDOW_PLACE, DESIGN_DPI, PANELS, BUTTONS, FIRST_CALLS, CAPTIONS, TAB_ORDER
     with open(path) as file:
         table = json.load(file)
 
@@ -67,6 +70,7 @@ def read_control_table(path):
     BUTTONS = {c["name"]: (c["parent"], place(c["place"])) for c in controls
                if c["kind"] == "button"}
     FIRST_CALLS = {c["name"]: c["firstCall"] for c in controls if c["kind"] == "button"}
+    CAPTIONS = {c["name"]: c["text"] for c in controls if c["kind"] == "button"}
     TAB_ORDER = table["focusChain"]
     if TAB_ORDER[0] != table["firstFocus"]:
         fail("the control table's first focus is not the first of its focus chain")
@@ -76,7 +80,8 @@ def read_control_table(path):
 ENTER_KEYS = ("Return", "KP_Enter")
 
 # Set from the command line before the tests run.
-OPTIONS = argparse.Namespace(program=None, broken_library=None, library_path=None, program_env=[])
+OPTIONS = argparse.Namespace(program=None, broken_library=None, library_path=None, program_env=[],
+                             readme=None)
 
 
 def guard_sessions(folder):
@@ -683,6 +688,160 @@ class RefusalTest(unittest.TestCase):
         self.assertEqual(named, ["QGetPins"], "the entry points named")
 
 
+# README.md: the fenced block after a line "<!-- run -->" is run; the one after "<!-- output -->"
+# is what the run block before it prints. What the text asks of a window a block opens, in the
+# prose after it: "click A, B and C ... "the text a label then shows"".
+README_CLICK = re.compile(r'\b[Cc]lick ((?:Q|A)[A-Za-z_]+(?:(?:, | and )(?:Q|A)[A-Za-z_]+)*)'
+                          r'[^"]*"([^"]*)"')
+
+
+def read_readme_blocks(text):
+    """The run blocks of README.md in order, each a dict: its text (command), the output shown
+    after it (a list of lines, or None) and the clicks asked for in the prose up to the next
+    marked block (pairs of a list of button captions and the label text that follows)."""
+    blocks = []
+    lines = iter(text.split("\n"))
+    prose = []
+    for line in lines:
+        marker = re.fullmatch(r"<!-- (run|output) -->", line.strip())
+        if not marker:
+            prose.append(line)
+            continue
+        if blocks:
+            blocks[-1]["prose"] += "\n".join(prose)
+        prose = []
+        if not next(lines, "").startswith("```"):
+            fail(f"README.md: no fenced block after {line.strip()}")
+        body = []
+        for line in lines:
+            if line.startswith("```"):
+                break
+            body.append(line)
+        if marker.group(1) == "run":
+            blocks.append({"command": "\n".join(body), "output": None, "prose": ""})
+        elif blocks:
+            blocks[-1]["output"] = body
+    if blocks:
+        blocks[-1]["prose"] += "\n".join(prose)
+    for block in blocks:
+        prose = " ".join(block.pop("prose").split())
+        block["clicks"] = [(re.split(r", | and ", names), expected)
+                           for names, expected in README_CLICK.findall(prose)]
+    return blocks
+
+
+def untimed(lines):
+    """Lines of a trace with the times left out, which differ from run to run."""
+    return [re.sub(r" \d+us$", " <time>", line.rstrip()) for line in lines if line.strip()]
+
+
+class _StartedBy:
+    """The process of a program that a block's shell started: its id, alive while the shell."""
+
+    def __init__(self, pid, shell):
+        self.pid = pid
+        self._shell = shell
+        self.returncode = None
+
+    def poll(self):
+        self.returncode = self._shell.poll()
+        return self.returncode
+
+
+class ReadmeProgram(RunningProgram):
+    """The program that a block of README.md started, found by its window."""
+
+    def __init__(self, shell, stderr_path):
+        self.desk = DESK
+        self.stderr_path = stderr_path
+        self.process = shell
+        self.window = None
+
+    def wait_for_window(self, seconds):
+        def window():
+            self.check_alive()
+            found = DESK.windows_named(CAPTION)
+            return found and found[0]
+        self.window = wait_until(window, f'the window "{CAPTION}" mapped', seconds=seconds)
+        pid = int(DESK.xdotool("getwindowpid", str(self.window)))
+        self.process = _StartedBy(pid, self.process)
+        wait_until(lambda: self.outer_geometry() == WINDOW_PLACE, "the window at its place")
+        DESK.xdotool("mousemove", "0", "0")
+
+
+class ReadmeTest(unittest.TestCase):
+    """Every block of README.md marked to be run, run as it stands with bash, in order, in a
+    copy of the source tree: a window a block opens clicked as the text after it says and the
+    label texts it promises read, then closed; each output it shows compared (times aside)."""
+
+    # The first block builds the copy (./dev run) before its window shows.
+    FIRST_WINDOW_SECONDS = 1200
+    WINDOW_SECONDS = 60
+
+    def setUp(self):
+        if not OPTIONS.readme:
+            self.skipTest("no --readme given")
+
+    def test_every_run_block_works_as_written(self):
+        with open(OPTIONS.readme) as readme:
+            blocks = read_readme_blocks(readme.read())
+        self.assertTrue(any(block["clicks"] for block in blocks), "no clicks found in README.md")
+        source = os.path.dirname(os.path.abspath(OPTIONS.readme))
+        copy = os.path.join(DESK.folder, "copy")
+        shutil.copytree(source, copy, symlinks=True, ignore=lambda folder, names: [
+            name for name in names if folder == source and
+            (name.startswith("build") or name == ".git") or name == "__pycache__"])
+        env = DESK.env()
+        env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        for number, block in enumerate(blocks):
+            with self.subTest(block=block["command"]):
+                self.run_block(number, block, copy, env)
+
+    def run_block(self, number, block, copy, env):
+        stdout_path = os.path.join(DESK.folder, f"block{number}.out")
+        stderr_path = os.path.join(DESK.folder, f"block{number}.err")
+        with open(stdout_path, "w") as stdout, open(stderr_path, "w") as stderr:
+            shell = DESK.start_process(["bash", "-e", "-c", block["command"]], env=env, cwd=copy,
+                                       stdout=stdout, stderr=stderr)
+        self.addCleanup(DESK.stop_process, shell)
+
+        def printed():
+            with open(stderr_path, errors="replace") as stderr:
+                return stderr.read()[-4000:]
+
+        if block["clicks"]:
+            program = ReadmeProgram(shell, stderr_path)
+            program.wait_for_window(self.FIRST_WINDOW_SECONDS if number == 0 else
+                                    self.WINDOW_SECONDS)
+            labels = [program.accessible(name) for name in ("Label1", "Label3")]
+            for captions, expected in block["clicks"]:
+                for caption in captions:
+                    buttons = [name for name, control in CAPTIONS.items() if control == caption]
+                    self.assertTrue(buttons, f"README.md asks for a click on {caption}")
+                    program.click(buttons[0])
+                names = []
+
+                def shows():
+                    for label in labels:
+                        label.clear_cache()
+                    names[:] = [label.get_name() for label in labels]
+                    return expected in names
+                try:
+                    wait_until(shows, f'"{expected}"')
+                except AssertionError:
+                    fail(f'after clicks on {captions} the labels show {names}, not "{expected}"')
+            program.close_by_window_manager()
+        try:
+            status = shell.wait(timeout=self.FIRST_WINDOW_SECONDS if number == 0 else
+                                self.WINDOW_SECONDS)
+        except subprocess.TimeoutExpired:
+            fail("the block did not finish; its standard error:\n" + printed())
+        self.assertEqual(status, 0, "the block failed; its standard error:\n" + printed())
+        if block["output"] is not None:
+            with open(stdout_path) as stdout:
+                self.assertEqual(untimed(stdout.read().split("\n")), untimed(block["output"]))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0], add_help=False)
     parser.add_argument("--program", required=True, help="the built zembra_dll_example")
@@ -692,6 +851,7 @@ def main():
     parser.add_argument("--library-path", help="LD_LIBRARY_PATH for the program on the simulator")
     parser.add_argument("--program-env", action="append", default=[], metavar="NAME=VALUE",
                         help="more environment for the program on the simulator")
+    parser.add_argument("--readme", help="README.md, whose run blocks ReadmeTest runs")
     options, rest = parser.parse_known_args()
     OPTIONS.__dict__.update(vars(options))
     read_control_table(options.control_table)

@@ -21,6 +21,7 @@ import contextlib
 import functools
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -967,6 +968,137 @@ class PackageTest(ProgramTestCase):
         running = self.start(program=program)
         running.click("Button1")
         running.expect_trace(["QOpenZembra -1"], "a click on QOpenZembra")
+
+
+# README.txt in the zip: the lines a user types begin with "> ", and lines indented by four
+# blanks right after a command are what it prints.
+README_COMMAND = re.compile(r"^  > (.*)$")
+README_OUTPUT = re.compile(r"^    (\S.*)$")
+# What the text asks of a program it starts: "Click A, B and C. ... "expected text"".
+README_CLICK = re.compile(r'\bClick ([A-Za-z_]+(?:(?:, | and )[A-Za-z_]+)*)[^"]*"([^"]*)"')
+
+
+def read_readme_steps(text):
+    """The commands of README.txt in order, each a dict: its command line, the output shown
+    after it (a list of lines, or None) and, for a start of the program, the clicks and the
+    label text that follows them which the text asks for there (pairs of a list of captions and
+    a text)."""
+    steps = []
+    prose = []
+    for line in text.replace("\r\n", "\n").split("\n"):
+        command = README_COMMAND.match(line)
+        output = README_OUTPUT.match(line)
+        if command:
+            steps.append({"command": command.group(1).strip(), "output": None, "clicks": []})
+            prose = []
+        elif output and steps and not prose:
+            steps[-1]["output"] = (steps[-1]["output"] or []) + [output.group(1)]
+        elif line.strip():
+            prose.append(line.strip())
+            if steps and steps[-1]["command"].lower().startswith("zembra_dll_example.exe"):
+                steps[-1]["prose"] = " ".join(prose)
+    for step in steps:
+        for names, expected in README_CLICK.findall(step.pop("prose", "")):
+            step["clicks"].append((re.split(r", | and ", names), expected))
+    return steps
+
+
+def untimed(lines):
+    """Lines of a trace with the times left out, which differ from run to run."""
+    return [re.sub(r" \d+us$", " <time>", line.rstrip()) for line in lines if line.strip()]
+
+
+class ReadmeTest(ProgramTestCase):
+    """Every command of the zip's README.txt, typed into one cmd as the text says, in the folder
+    the zip was unpacked into, on a prefix of its own: each start of the program clicked as the
+    text asks and the label texts it promises read back, each output it shows compared (times
+    aside). The vendor's library of its last part is the simulator, put where the text puts it."""
+
+    STEP_SECONDS = 60
+
+    def setUp(self):
+        super().setUp()
+        if not OPTIONS.package:
+            self.skipTest("no --package given")
+
+    def test_every_step_of_the_readme_works_as_written(self):
+        folder = os.path.join(DESK.folder, "unpacked")
+        with zipfile.ZipFile(OPTIONS.package) as package:
+            package.extractall(folder)
+            text = package.read("README.txt").decode()
+        steps = read_readme_steps(text)
+        self.assertTrue(any(step["clicks"] for step in steps), "no clicks found in README.txt")
+        vendor = os.path.join(DESK.prefix, "drive_c", "vendor")
+        os.makedirs(vendor)
+        shutil.copy2(os.path.join(folder, "simulator", "zembra.dll"), vendor)
+
+        # One batch file holding every step, each announced, stopping at the first that fails.
+        batch = os.path.join(DESK.folder, "readme.bat")
+        with open(batch, "w", newline="\r\n") as script:
+            script.write("@echo off\n")
+            for number, step in enumerate(steps):
+                script.write(f"echo ==step {number}==\n{step['command']}\n"
+                             f"if errorlevel 1 exit /b {100 + number}\n")
+            script.write("echo ==end==\n")
+        output_path = os.path.join(DESK.folder, "readme.out")
+        with open(output_path, "w") as output:
+            shell = DESK.start_wine(["cmd", "/c", windows_path(batch)], cwd=folder,
+                                    stdout=output, stderr=subprocess.STDOUT)
+        self.addCleanup(DESK.stop_process, shell)
+
+        starts = [step for step in steps
+                  if step["command"].lower().startswith("zembra_dll_example.exe")]
+        for number, step in enumerate(starts):
+            with self.subTest(start=number, command=step["command"]):
+                self.session(shell, step, output_path)
+        try:
+            status = shell.wait(timeout=self.STEP_SECONDS)
+        except subprocess.TimeoutExpired:
+            fail(f"cmd did not finish; it printed:\n{open(output_path).read()}")
+        with open(output_path, errors="replace") as output:
+            printed = output.read().replace("\r\n", "\n")
+        self.assertEqual(status, 0, f"a step failed; cmd printed:\n{printed}")
+        self.assertIn("==end==", printed)
+
+        outputs = re.split(r"^==step (\d+)==\n", printed.split("==end==")[0], flags=re.M)
+        by_step = {int(number): lines.split("\n") for number, lines in
+                   zip(outputs[1::2], outputs[2::2])}
+        for number, step in enumerate(steps):
+            if step["output"] is not None:
+                with self.subTest(command=step["command"]):
+                    self.assertEqual(untimed(by_step.get(number, [])), untimed(step["output"]))
+
+    def session(self, shell, step, output_path):
+        """One start of the program by the batch: its window clicked as the text asks, the
+        texts it promises read, and the window closed."""
+        def shown():
+            if shell.poll() is not None:
+                fail(f"cmd ended ({shell.returncode}) before the window of "
+                     f"{step['command']!r} appeared:\n{open(output_path).read()}")
+            window = DESK.reader.window()
+            return window if window and window["visible"] else None
+        window = wait_until(shown, f"the window of {step['command']!r}", seconds=self.STEP_SECONDS)
+        buttons = {control["text"]: control for control in DESK.reader.controls()
+                   if control["class"] == "Button"}
+        for captions, expected in step["clicks"]:
+            for caption in captions:
+                self.assertIn(caption, buttons, f"README.txt asks for a click on {caption}")
+                button = buttons[caption]
+                DESK.xdotool("mousemove",
+                             str(window["client_left"] + button["left"] + button["width"] // 2),
+                             str(window["client_top"] + button["top"] + button["height"] // 2),
+                             "click", "1")
+            texts = []
+
+            def shows():
+                texts[:] = [control["text"] for control in DESK.reader.controls()]
+                return expected in texts
+            try:
+                wait_until(shows, f'"{expected}" after clicks on {captions}')
+            except AssertionError:
+                fail(f'after clicks on {captions} the window shows no "{expected}": {texts}')
+        self.assertTrue(DESK.reader.close_window(), "WM_CLOSE posted")
+        wait_until(lambda: DESK.reader.window() is None, "the window closed")
 
 
 class HarnessTest(unittest.TestCase):
