@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <new>
 #include <string>
 #include <vector>
@@ -115,6 +116,18 @@ int replay(const std::vector<std::string>& arguments) {
 
 } // namespace
 
+#ifdef __MINGW32__
+// With the C++ runtime linked in, its default answer to an exception that nobody catches (it
+// writes the exception's type by name) brings a demangler of 36 KiB with it, a tenth of the
+// program. main catches every exception itself, so this one only ends the process, as that one
+// does after its message.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() {
+    std::abort();
+}
+} // namespace __gnu_cxx
+#endif
+
 int main(int argc, char** argv) {
     prepareStandardStreams();
     outStream = new LineOutput(LineOutput::Stream::output);
@@ -123,5 +136,7 @@ int main(int argc, char** argv) {
         return replay(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::bad_alloc&) {
         return fail("not enough memory");
+    } catch (const std::exception& error) {
+        return fail(error.what());
     }
 }

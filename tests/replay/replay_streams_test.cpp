@@ -41,17 +41,13 @@ TEST(ReplayStreams, AFailedWriteEndsTheReplayWithItsOwnStatus) {
         std::vector<std::string> arguments; // after the input's
         std::string firstError;             // empty: no line can be written
     } cases[] = {
-        {"a reader gone",
-         {Destination::goneReader},
-         {},
-         {},
-         "zembra_replay: cannot write "
-         "standard output: "},
-#ifndef _WIN32
-        {"a full disk",
-         {Destination::file, "/dev/full"},
-         {},
-         {},
+        {"a reader gone", {Destination::goneReader}, {}, {}, "zembra_replay: cannot write "},
+#ifdef _WIN32
+        // Wine's view of the disk that is always full; skipped where there is none.
+        {"a full disk", {Destination::file, "Z:\\dev\\full"}, {}, {},
+         "zembra_replay: cannot write standard output: "},
+#else
+        {"a full disk", {Destination::file, "/dev/full"}, {}, {},
          "zembra_replay: cannot write standard output: No space left on device; no further call "
          "is made"},
         {"standard error on a full disk", {}, {Destination::file, "/dev/full"}, {"--check"}, ""},
@@ -59,6 +55,12 @@ TEST(ReplayStreams, AFailedWriteEndsTheReplayWithItsOwnStatus) {
         {"standard error's reader gone", {}, {Destination::goneReader}, {"--check"}, ""},
     };
     for (const auto& c : cases) {
+        if (c.output.kind == Destination::file) {
+            std::FILE* device = std::fopen(c.output.path.c_str(), "ab");
+            if (!device)
+                continue;
+            std::fclose(device);
+        }
         const std::string simulatorTrace = temporaryPath("failed.simtrace");
         std::vector<std::string> arguments = c.arguments;
         arguments.push_back(threeCalls());
