@@ -108,10 +108,10 @@ std::string readCall(std::string_view text, std::string_view before, RecordedCal
 } // namespace
 
 ParsedLine parseTraceLine(std::string_view text, bool withAnswer, RecordedCall& call) {
-    bool blank = true;
-    for (const char c : text)
-        blank = blank && (isBlank(c) || c == '\r');
-    if (blank || text.front() == '#')
+    std::size_t first = 0;
+    while (first < text.size() && (isBlank(text[first]) || text[first] == '\r'))
+        ++first;
+    if (first == text.size() || text.front() == '#')
         return {};
 
     const std::size_t separator = separatorAt(text);
