@@ -2,7 +2,9 @@
 
 #include "standard_streams.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 
 #ifdef _WIN32
