@@ -44,10 +44,16 @@ TEST(ReplayStreams, AFailedWriteEndsTheReplayWithItsOwnStatus) {
         {"a reader gone", {Destination::goneReader}, {}, {}, "zembra_replay: cannot write "},
 #ifdef _WIN32
         // Wine's view of the disk that is always full; skipped where there is none.
-        {"a full disk", {Destination::file, "Z:\\dev\\full"}, {}, {},
+        {"a full disk",
+         {Destination::file, "Z:\\dev\\full"},
+         {},
+         {},
          "zembra_replay: cannot write standard output: "},
 #else
-        {"a full disk", {Destination::file, "/dev/full"}, {}, {},
+        {"a full disk",
+         {Destination::file, "/dev/full"},
+         {},
+         {},
          "zembra_replay: cannot write standard output: No space left on device; no further call "
          "is made"},
         {"standard error on a full disk", {}, {Destination::file, "/dev/full"}, {"--check"}, ""},
@@ -116,6 +122,18 @@ TEST(ReplayStreams, InputThatNeverEndsIsRefusedInOneLine) {
             << input;
         EXPECT_EQ(fileText(simulatorTrace), "") << input;
     }
+}
+
+// Stopped inside a call, as a user stops a replay that hangs, the replay still writes the lines
+// of the calls it made, which its buffer held.
+TEST(ReplayStreams, ReplayStoppedInACallKeepsTheLinesOfTheCallsMade) {
+    const std::string input = temporaryPath("stopped.trace");
+    writeFile(input, "QOpenZembra -1\nQSetPins 85\nAGet\nQGetPins\nQCloseZembra\n");
+    const ProgramRun run = runProgram(replayProgram, {"--library", ZEMBRA_STOPPED_PATH, input}, {});
+    EXPECT_EQ(run.status, -1); // ended by the signal
+    EXPECT_EQ(untimedLines(run.output),
+              (std::vector<std::string>{"QOpenZembra -1 -> 1 Tus", "QSetPins 85 -> 1 Tus",
+                                        "AGet -> 1 value none Tus"}));
 }
 
 // A million recorded calls, answers and all, read and held before the first call: the last
