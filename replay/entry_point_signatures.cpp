@@ -23,9 +23,11 @@ constexpr int integerCounts[] = {
 } // namespace
 
 std::optional<EntryPoint> entryPointNamed(std::string_view name) {
-    for (int i = 0; i < entryPointCount; ++i)
-        if (name == entryPointName(EntryPoint(i)))
+    for (int i = 0; i < entryPointCount; ++i) {
+        const std::string_view candidate = entryPointName(EntryPoint(i));
+        if (name.size() == candidate.size() && name.back() == candidate.back() && name == candidate)
             return EntryPoint(i);
+    }
     return std::nullopt;
 }
 

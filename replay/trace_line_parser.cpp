@@ -6,6 +6,7 @@
 #include "recorded_answer_parser.h"
 #include "words.h"
 
+#include <cstring>
 #include <limits>
 
 namespace zembra::replay {
@@ -33,11 +34,17 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// Where " -> " begins, or npos.
+// Where " -> " begins, or npos. Found by its ">", which the call before it never holds.
 std::size_t separatorAt(std::string_view text) {
-    for (std::size_t i = 0; i + answerSeparator.size() <= text.size(); ++i)
-        if (text[i] == ' ' && text[i + 1] == '-' && text[i + 2] == '>' && text[i + 3] == ' ')
-            return i;
+    for (std::size_t from = 2; from + 1 < text.size();) {
+        const void* found = std::memchr(text.data() + from, '>', text.size() - 1 - from);
+        if (!found)
+            break;
+        const std::size_t arrow = std::size_t(static_cast<const char*>(found) - text.data());
+        if (text.substr(arrow - 2, answerSeparator.size()) == answerSeparator)
+            return arrow - 2;
+        from = arrow + 1;
+    }
     return std::string_view::npos;
 }
 
