@@ -1,19 +1,23 @@
 #pragma once
 
+#include "line_output.h"
 #include "recorded_call.h"
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace zembra::replay {
 
-// What the call of the entry point name stored, as the tracer's line writes it after the result
+// What the call of the entry point stored, as the tracer's line writes it after the result
 // (" value 85", " count 2 entries 001234 ABCDEF"); empty for the entry points that store nothing.
-std::string storedText(std::string_view name, const CallAnswer& answer);
+std::string storedText(EntryPoint entryPoint, const CallAnswer& answer);
 
-// The tracer's line for a call: "AGet -> 1 value 85 2us".
-std::string callLine(const std::string& call, std::string_view name, const CallAnswer& answer,
-                     std::int64_t microseconds);
+// Writes the tracer's line of a call that returned, "AGet -> 1 value 85 2us", without a line
+// end; the same text as the tracer's, built without taking memory.
+void writeCallLine(LineOutput& out, const RecordedCall& call, const CallAnswer& answer,
+                   std::int64_t microseconds);
+
+// The call as a trace writes it, "QShiftByte 165 3".
+void writeCall(LineOutput& out, const RecordedCall& call);
 
 } // namespace zembra::replay

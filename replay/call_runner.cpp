@@ -1,6 +1,5 @@
 #include "call_runner.h"
 
-#include "call_text.h"
 #include "entry_point_signatures.h"
 #include "guarded_list.h"
 #include "list_overrun.h"
@@ -27,7 +26,6 @@ CallOutcome runIntegers(Programmer& programmer, const char* name,
     if (arguments.size() != sizeof...(Integers))
         throw std::logic_error(std::string(name) + ": wrong number of arguments");
     CallOutcome outcome;
-    outcome.call = callText(name, arguments[Index]...);
     const auto [result, microseconds] =
         timed([&] { return (programmer.*method)(arguments[Index]...); });
     outcome.answer.result = result;
@@ -45,13 +43,12 @@ CallOutcome run(Programmer& programmer, const char* name,
 // AGet and AGetProgList store into the tracer's receiving storage, so that the replay tells what
 // was stored exactly as the tracer does. Nothing is handed on: the replay's own storage is there
 // only so that the library is given somewhere to store, not null.
-CallOutcome run(Programmer& programmer, const char* name,
+CallOutcome run(Programmer& programmer, const char*,
                 std::int32_t (Programmer::*method)(std::int32_t*),
                 const std::vector<std::int32_t>&) {
     std::int32_t value = 0;
     tracer::ReceivedValue received(&value);
     CallOutcome outcome;
-    outcome.call = callText(name, &value);
     const auto [result, microseconds] =
         timed([&] { return (programmer.*method)(received.forTarget()); });
     outcome.answer.result = result;
@@ -71,7 +68,6 @@ CallOutcome run(Programmer& programmer, const char* name,
     tracer::ReceivedList received(list.data(), capacity, &count);
 
     CallOutcome outcome;
-    outcome.call = callText(name, list.data(), capacity, &count);
     const auto [result, microseconds] = timed([&] {
         return (programmer.*method)(received.listForTarget(), capacity, received.countForTarget());
     });
@@ -87,12 +83,14 @@ CallOutcome run(Programmer& programmer, const char* name,
 } // namespace
 
 CallOutcome runCall(Programmer& programmer, const RecordedCall& call) {
+    switch (call.entryPoint) {
 #define ZEMBRA_RUN(entryPoint, parameters, argumentList)                                           \
-    if (call.name == #entryPoint)                                                                  \
+    case entryPoint##Call:                                                                         \
         return run(programmer, #entryPoint, &Programmer::entryPoint, call.arguments);
-    ZEMBRA_ENTRY_POINTS(ZEMBRA_RUN)
+        ZEMBRA_ENTRY_POINTS(ZEMBRA_RUN)
 #undef ZEMBRA_RUN
-    throw std::logic_error("not an entry point: " + call.name);
+    }
+    throw std::logic_error("not an entry point: " + std::to_string(int(call.entryPoint)));
 }
 
 } // namespace zembra::replay

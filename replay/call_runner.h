@@ -9,7 +9,6 @@
 namespace zembra::replay {
 
 struct CallOutcome {
-    std::string call;  // the call as a trace writes it, e.g. "AGetProgList 6"
     CallAnswer answer; // what it returned and stored
     std::int64_t microseconds = 0;
 };

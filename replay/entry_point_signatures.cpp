@@ -13,25 +13,26 @@ constexpr int integersOf(std::int32_t (Programmer::*)(Parameters...)) {
     return (0 + ... + (std::is_pointer_v<Parameters> ? 0 : 1));
 }
 
-struct Signature {
-    std::string_view name;
-    int integers;
-};
-
 // Counted from the entry points' own parameter lists, so that they can't drift apart.
-constexpr Signature signatures[] = {
-#define ZEMBRA_SIGNATURE(name, parameters, arguments) {#name, integersOf(&Programmer::name)},
+constexpr int integerCounts[] = {
+#define ZEMBRA_SIGNATURE(name, parameters, arguments) integersOf(&Programmer::name),
     ZEMBRA_ENTRY_POINTS(ZEMBRA_SIGNATURE)
 #undef ZEMBRA_SIGNATURE
 };
 
 } // namespace
 
-std::optional<int> integerArgumentCount(std::string_view name) {
-    for (const Signature& signature : signatures)
-        if (signature.name == name)
-            return signature.integers;
+std::optional<EntryPoint> entryPointNamed(std::string_view name) {
+    for (int i = 0; i < entryPointCount; ++i) {
+        const std::string_view candidate = entryPointName(EntryPoint(i));
+        if (name.size() == candidate.size() && name.back() == candidate.back() && name == candidate)
+            return EntryPoint(i);
+    }
     return std::nullopt;
+}
+
+int integerArgumentCount(EntryPoint entryPoint) {
+    return integerCounts[entryPoint];
 }
 
 } // namespace zembra::replay

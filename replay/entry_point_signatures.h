@@ -1,6 +1,7 @@
 #pragma once
 
 #include "received_storage.h"
+#include "recorded_call.h"
 
 #include <cstdint>
 #include <optional>
@@ -8,9 +9,12 @@
 
 namespace zembra::replay {
 
-// How many integer arguments the entry point of that name takes (its pointers are not written
-// in a trace line), or none when the name is not one of the thirteen.
-std::optional<int> integerArgumentCount(std::string_view name);
+// The entry point of that name, or none when the name is not one of the thirteen.
+std::optional<EntryPoint> entryPointNamed(std::string_view name);
+
+// How many integer arguments the entry point takes (its pointers are not written in a trace
+// line).
+int integerArgumentCount(EntryPoint entryPoint);
 
 // AGetProgList's capacity is the one argument that sizes storage of the replay's own: it is
 // held to 0 to as many entries as the tracer receives in its own storage (it records a larger

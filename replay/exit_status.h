@@ -8,6 +8,7 @@ enum ExitStatus : int {
     answersDiffered = 1, // --check found an answer other than the one recorded
     badInput = 2,        // bad command line, unreadable or bad input, or no library bound
     faultInCall = 3,     // a call faulted; the calls before it were made
+    outputFailed = 4,    // standard output or error could not be written: no further call made
 };
 
 } // namespace zembra::replay

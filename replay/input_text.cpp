@@ -1,5 +1,7 @@
 #include "input_text.h"
 
+#include "message_text.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,32 +10,31 @@ namespace zembra::replay {
 
 namespace {
 
-InputText readAll(std::FILE* file, const std::string& name) {
-    std::string text;
-    char buffer[16384];
+std::string readAll(std::FILE* file, const std::string& name, SessionReader& reader) {
+    char buffer[65536];
     std::size_t got;
     errno = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
+        if (!reader.read(std::string_view(buffer, got)))
+            return std::string();
     if (std::ferror(file))
-        return {std::nullopt,
-                "cannot read " + name + ": " + (errno ? std::strerror(errno) : "read error")};
-    return {std::move(text), std::string()};
+        return "cannot read " + name + ": " + (errno ? std::strerror(errno) : "read error");
+    return std::string();
 }
 
 } // namespace
 
-InputText readInput(const std::string& path) {
+std::string readInput(const std::string& path, SessionReader& reader) {
     if (path == "-")
-        return readAll(stdin, "standard input");
+        return readAll(stdin, "standard input", reader);
     errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
-        return {std::nullopt,
-                "cannot open " + path + ": " + (errno ? std::strerror(errno) : "open failed")};
-    InputText input = readAll(file, path);
+        return "cannot open " + shownPath(path) + ": " +
+               (errno ? std::strerror(errno) : "open failed");
+    const std::string problem = readAll(file, shownPath(path), reader);
     std::fclose(file);
-    return input;
+    return problem;
 }
 
 } // namespace zembra::replay

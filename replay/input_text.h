@@ -1,16 +1,13 @@
 #pragma once
 
-#include <optional>
+#include "session_reader.h"
+
 #include <string>
 
 namespace zembra::replay {
 
-struct InputText {
-    std::optional<std::string> text; // none when the input can't be read
-    std::string problem;             // why not, then
-};
-
-// The whole of the file at path, or of standard input for "-".
-InputText readInput(const std::string& path);
+// Hands the file at path, or standard input for "-", to reader piece by piece, until its end or
+// until reader refuses it. Returns why the input can't be read, or an empty text.
+std::string readInput(const std::string& path, SessionReader& reader);
 
 } // namespace zembra::replay

@@ -2,11 +2,11 @@
 
 #include "decimal_text.h"
 #include "hex_text.h"
+#include "message_text.h"
 #include "words.h"
 
 #include <algorithm>
 #include <limits>
-#include <vector>
 
 namespace zembra::replay {
 
@@ -19,8 +19,15 @@ bool isTime(std::string_view word) {
     return std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string quoted(std::string_view text) {
-    return '"' + std::string(text) + '"';
+// The text without its last word when that is a time.
+std::string_view withoutTime(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && isBlank(text[end - 1]))
+        --end;
+    std::size_t start = end;
+    while (start > 0 && !isBlank(text[start - 1]))
+        --start;
+    return isTime(text.substr(start, end - start)) ? text.substr(0, start) : text;
 }
 
 std::optional<std::int32_t> int32Value(std::string_view word) {
@@ -47,25 +54,31 @@ std::optional<std::uint32_t> entryValue(std::string_view word) {
 // Reads the words one by one, the first problem ending the reading.
 class AnswerReader {
 public:
-    explicit AnswerReader(std::vector<std::string_view> words) : words_(std::move(words)) {}
+    explicit AnswerReader(std::string_view text) : words_(text) {}
 
-    bool atEnd() const { return next_ == words_.size(); }
-    bool nextIs(std::string_view word) const { return !atEnd() && words_[next_] == word; }
-    const std::string& problem() const { return problem_; }
+    bool atEnd() const { return words_.atEnd(); }
+    bool ok() const { return problem_.empty(); }
+    std::string& problem() { return problem_; }
 
     std::optional<std::string_view> word(const char* what) {
         if (atEnd()) {
             fail("the answer ends before " + std::string(what));
             return std::nullopt;
         }
-        return words_[next_++];
+        return words_.next();
+    }
+
+    bool nextIs(std::string_view word) const {
+        Words ahead = words_;
+        return ahead.next() == word;
     }
 
     bool keyword(const char* expected) {
         const auto found = word(("\"" + std::string(expected) + "\"").c_str());
         if (found && *found != expected)
-            fail("expected \"" + std::string(expected) + "\" in the answer, not " + quoted(*found));
-        return problem_.empty();
+            fail("expected \"" + std::string(expected) + "\" in the answer, not " +
+                 quotedInput(*found));
+        return ok();
     }
 
     // A decimal value or "none".
@@ -77,7 +90,8 @@ public:
             return std::optional<std::int32_t>();
         if (const auto value = int32Value(*found))
             return value;
-        fail(std::string(what) + " " + quoted(*found) + " is not a 32-bit decimal integer or none");
+        fail(std::string(what) + " " + quotedInput(*found) +
+             " is not a 32-bit decimal integer or none");
         return std::nullopt;
     }
 
@@ -87,68 +101,69 @@ public:
     }
 
 private:
-    std::vector<std::string_view> words_;
-    std::size_t next_ = 0;
+    Words words_;
     std::string problem_;
 };
 
+void readList(AnswerReader& reader, std::int32_t capacity, CallAnswer& answer) {
+    const auto count = reader.storedInteger("the count");
+    if (!count)
+        return;
+    answer.count = *count;
+    const std::int32_t held = std::clamp(answer.count.value_or(0), 0, capacity);
+    if (held > 0 && reader.keyword("entries")) {
+        for (std::int32_t i = 0; i < held && reader.ok(); ++i) {
+            if (reader.atEnd()) {
+                reader.fail("the answer ends before entry " + std::to_string(i + 1));
+                break;
+            }
+            const auto entry = reader.word("");
+            if (*entry == "none")
+                answer.entries.emplace_back();
+            else if (const auto value = entryValue(*entry))
+                answer.entries.emplace_back(*value);
+            else
+                reader.fail("entry " + std::to_string(i + 1) + " " + quotedInput(*entry) +
+                            " is not hexadecimal of at most 8 digits or none");
+        }
+    }
+    if (reader.ok() && reader.nextIs("overrun")) {
+        reader.keyword("overrun");
+        const auto past = reader.word("the entries past the capacity");
+        const auto value = past ? int32Value(*past) : std::nullopt;
+        if (value && *value > 0)
+            answer.overrun = *value;
+        else if (past)
+            reader.fail("the overrun " + quotedInput(*past) + " is not a count above 0");
+    }
+}
+
 } // namespace
 
-ParsedAnswer parseRecordedAnswer(std::string_view name, std::int32_t capacity,
-                                 std::string_view text) {
-    std::vector<std::string_view> words = wordsOf(text);
-    if (words.size() == 2 && words[0] == "not" && words[1] == "forwarded")
-        return {std::nullopt, "the call was not forwarded when recorded, so there is no answer to "
-                              "check"};
-    if (!words.empty() && isTime(words.back()))
-        words.pop_back();
+std::string parseRecordedAnswer(EntryPoint entryPoint, std::int32_t capacity, std::string_view text,
+                                CallAnswer& answer) {
+    answer.result = 0;
+    answer.value.reset();
+    answer.count.reset();
+    answer.entries.clear();
+    answer.overrun = 0;
 
-    AnswerReader reader(std::move(words));
-    CallAnswer answer;
+    AnswerReader reader(withoutTime(text));
     if (const auto result = reader.word("the result")) {
         if (const auto value = int32Value(*result))
             answer.result = *value;
         else
-            reader.fail("the result " + quoted(*result) + " is not a 32-bit decimal integer");
+            reader.fail("the result " + quotedInput(*result) + " is not a 32-bit decimal integer");
     }
-    if (reader.problem().empty() && name == "AGet" && reader.keyword("value")) {
+    if (reader.ok() && entryPoint == AGetCall && reader.keyword("value")) {
         if (const auto value = reader.storedInteger("the value"))
             answer.value = *value;
     }
-    if (reader.problem().empty() && name == "AGetProgList" && reader.keyword("count")) {
-        if (const auto count = reader.storedInteger("the count")) {
-            answer.count = *count;
-            const std::int32_t held = std::clamp(answer.count.value_or(0), 0, capacity);
-            if (held > 0 && reader.keyword("entries")) {
-                for (std::int32_t i = 0; i < held && reader.problem().empty(); ++i) {
-                    const auto entry = reader.word(("entry " + std::to_string(i + 1)).c_str());
-                    if (!entry)
-                        break;
-                    if (*entry == "none")
-                        answer.entries.emplace_back();
-                    else if (const auto value = entryValue(*entry))
-                        answer.entries.emplace_back(*value);
-                    else
-                        reader.fail("entry " + std::to_string(i + 1) + " " + quoted(*entry) +
-                                    " is not hexadecimal of at most 8 digits or none");
-                }
-            }
-            if (reader.problem().empty() && reader.nextIs("overrun")) {
-                reader.keyword("overrun");
-                const auto past = reader.word("the entries past the capacity");
-                const auto value = past ? int32Value(*past) : std::nullopt;
-                if (value && *value > 0)
-                    answer.overrun = *value;
-                else if (past)
-                    reader.fail("the overrun " + quoted(*past) + " is not a count above 0");
-            }
-        }
-    }
-    if (reader.problem().empty() && !reader.atEnd())
-        reader.fail("unexpected " + quoted(*reader.word("")) + " at the end of the answer");
-    if (!reader.problem().empty())
-        return {std::nullopt, reader.problem()};
-    return {answer, std::string()};
+    if (reader.ok() && entryPoint == AGetProgListCall && reader.keyword("count"))
+        readList(reader, capacity, answer);
+    if (reader.ok() && !reader.atEnd())
+        reader.fail("unexpected " + quotedInput(*reader.word("")) + " at the end of the answer");
+    return std::move(reader.problem());
 }
 
 } // namespace zembra::replay

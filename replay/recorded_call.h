@@ -1,8 +1,10 @@
 #pragma once
 
+#include "entry_points.h"
+
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace zembra::replay {
@@ -24,14 +26,45 @@ struct CallAnswer {
         return result == other.result && value == other.value && count == other.count &&
                entries == other.entries && overrun == other.overrun;
     }
+    bool operator!=(const CallAnswer& other) const { return !(*this == other); }
 };
 
-// One call read from a trace line.
+// Index of an entry point in zembra::entryPointNames.
+enum EntryPoint : std::uint8_t {
+#define ZEMBRA_ENTRY_POINT_INDEX(name, parameters, arguments) name##Call,
+    ZEMBRA_ENTRY_POINTS(ZEMBRA_ENTRY_POINT_INDEX)
+#undef ZEMBRA_ENTRY_POINT_INDEX
+};
+
+// The entry point's name.
+inline std::string_view entryPointName(EntryPoint entryPoint) {
+    static constexpr std::string_view names[] = {
+#define ZEMBRA_ENTRY_POINT_NAME_VIEW(name, parameters, arguments) #name,
+        ZEMBRA_ENTRY_POINTS(ZEMBRA_ENTRY_POINT_NAME_VIEW)
+#undef ZEMBRA_ENTRY_POINT_NAME_VIEW
+    };
+    return names[entryPoint];
+}
+
+// How a call that the recording shows had not returned was left.
+enum class Unfinished : std::uint8_t {
+    no,             // it returned, or the line does not say (a simulator's line)
+    didNotReturn,   // "-> did not return": left by a fault, an exception or exit inside it
+    recordingEnded, // started ("CALL ..."), and no line of its end followed
+};
+
+// One call read from a trace.
 struct RecordedCall {
-    int line = 0;                        // 1-based line number in the input
-    std::string name;                    // one of the thirteen entry points
+    int line = 0; // 1-based number of the line that tells most of it
+    EntryPoint entryPoint = QOpenZembraCall;
     std::vector<std::int32_t> arguments; // its integer arguments, in order
-    std::optional<CallAnswer> expected;  // the answer the line records, when read for checking
+    Unfinished unfinished = Unfinished::no;
+    std::optional<CallAnswer> expected; // the answer the line records, when read for checking
+
+    const char* name() const { return entryPointNames[entryPoint]; }
+    bool sameCallAs(const RecordedCall& other) const {
+        return entryPoint == other.entryPoint && arguments == other.arguments;
+    }
 };
 
 } // namespace zembra::replay

@@ -1,5 +1,7 @@
 #include "replay_options.h"
 
+#include "message_text.h"
+
 namespace zembra::replay {
 
 ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
@@ -20,9 +22,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
                 return {std::nullopt, "--library needs the library's path"};
             options.library = arguments[++i];
         } else if (isOption) {
-            return {std::nullopt, "unknown option " + argument};
+            return {std::nullopt, "unknown option " + shownPath(argument)};
         } else if (input) {
-            return {std::nullopt, "one input only, not also " + argument};
+            return {std::nullopt, "one input only, not also " + shownPath(argument)};
         } else {
             input = argument;
         }

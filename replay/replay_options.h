@@ -14,7 +14,8 @@ inline constexpr const char* helpText =
     "each call's line as the tracer writes it.\n"
     "  --library PATH  the programmer library to call (default: found as the window finds it)\n"
     "  --check         compare each answer with the one the tracer's line records\n"
-    "Exit status: 0 done, 1 an answer differed, 2 bad input or no library, 3 a call faulted.";
+    "Exit status: 0 done, 1 an answer differed, 2 bad input or no library, 3 a call faulted,\n"
+    "4 standard output or error could not be written.";
 
 struct ReplayOptions {
     std::optional<std::string> library; // the library's path, as given; none: the program's rules

@@ -12,48 +12,75 @@ namespace zembra::replay {
 
 namespace {
 
-// The call as its line wrote it, for messages.
-std::string writtenCall(const RecordedCall& call) {
-    std::string text = call.name;
-    for (std::int32_t argument : call.arguments)
-        text += ' ' + std::to_string(argument);
-    return text;
+// Where the recording left a call that had not returned.
+const char* unfinishedText(Unfinished unfinished) {
+    return unfinished == Unfinished::didNotReturn ? " did not return when recorded"
+                                                  : " had not returned when the recording ended";
 }
 
 } // namespace
 
-int replayCalls(Programmer& programmer, const std::vector<RecordedCall>& calls,
-                const std::string& fileName, bool check, std::ostream& out,
-                std::ostream& problems) {
+bool reportFailedOutput(LineOutput& out, LineOutput& problems) {
+    if (out.failureToReport() && !problems.failed()) {
+        problems << "zembra_replay: cannot write " << std::string_view(out.name()) << ": "
+                 << std::string_view(out.problem()) << "; no further call is made";
+        problems.endLine();
+    }
+    return out.failed() || problems.failed();
+}
+
+int replayCalls(Programmer& programmer, const RecordedCalls& calls, const std::string& fileName,
+                bool check, LineOutput& out, LineOutput& problems) {
     bool differed = false;
-    for (const RecordedCall& call : calls) {
-        const std::string place = fileName + ":" + std::to_string(call.line) + ": ";
+    RecordedCall call;
+    RecordedCalls::Reader reader(calls);
+    // Before a problem's line, the lines before it, so that the two keep their order when they
+    // go to the same place.
+    const auto problem = [&]() -> LineOutput& {
+        out.flush();
+        return problems;
+    };
+    while (reader.next(call)) {
+        if (out.failed() || problems.failed())
+            break;
         const auto reportFault = [&](const std::exception& fault) {
-            problems << place << fault.what() << " (in the call " << writtenCall(call) << ")\n"
-                     << std::flush;
+            problem() << std::string_view(fileName) << ':' << call.line << ": "
+                      << std::string_view(fault.what()) << " (in the call ";
+            writeCall(problems, call);
+            problems << ')';
+            problems.endLine();
         };
         CallOutcome outcome;
         try {
-            UnfinishedCall unfinished(place + writtenCall(call) +
-                                      ": the library ended the process during the call");
+            UnfinishedCall unfinished(fileName, call);
             outcome = runCall(programmer, call);
         } catch (const LibraryFault& fault) {
             reportFault(fault);
-            return faultInCall;
+            return reportFailedOutput(out, problems) ? outputFailed : faultInCall;
         } catch (const ListOverrun& overrun) {
             reportFault(overrun);
-            return faultInCall;
+            return reportFailedOutput(out, problems) ? outputFailed : faultInCall;
         }
-        out << callLine(outcome.call, call.name, outcome.answer, outcome.microseconds) << '\n'
-            << std::flush;
-        if (check && call.expected) {
+        writeCallLine(out, call, outcome.answer, outcome.microseconds);
+        out.endLine();
+        if (call.unfinished != Unfinished::no) {
+            problem() << call.line << ": ";
+            writeCall(problems, call);
+            problems << unfinishedText(call.unfinished)
+                     << (check ? "; its answer is not checked" : "");
+            problems.endLine();
+        } else if (check && call.expected) {
             for (const std::string& difference :
-                 answerDifferences(call.name, *call.expected, outcome.answer)) {
-                problems << call.line << ": " << difference << '\n' << std::flush;
+                 answerDifferences(call.entryPoint, *call.expected, outcome.answer)) {
+                problem() << call.line << ": " << difference;
+                problems.endLine();
                 differed = true;
             }
         }
     }
+    out.flush();
+    if (reportFailedOutput(out, problems))
+        return outputFailed;
     return differed ? answersDiffered : allAsRecorded;
 }
 

@@ -1,21 +1,26 @@
 #pragma once
 
+#include "line_output.h"
 #include "programmer.h"
-#include "recorded_call.h"
+#include "recorded_calls.h"
 
-#include <ostream>
 #include <string>
-#include <vector>
 
 namespace zembra::replay {
 
-// Makes the calls in order, writing each call's line in the tracer's format on out, flushed
-// at once so that the lines of the calls made survive whatever the next call does. With check,
+// Makes the calls in order, writing each call's line in the tracer's format on out. With check,
 // each answer is compared with the recorded one and every difference written on problems as
-// "LINE: expected ... got ...". A fault inside a call is written on problems as
-// "FILE:LINE: ENTRY POINT: FAULT" with the line's call, and ends the replay.
-// Returns the ExitStatus.
-int replayCalls(Programmer& programmer, const std::vector<RecordedCall>& calls,
-                const std::string& fileName, bool check, std::ostream& out, std::ostream& problems);
+// "LINE: expected ... got ...". A call the recording shows had not returned is made too, and
+// said so on problems ("LINE: CALL did not return when recorded"); with check, its answer is not
+// compared, as none was recorded. A fault inside a call is written on problems as
+// "FILE:LINE: ENTRY POINT: FAULT" with the line's call, and ends the replay. A write to out or
+// problems that fails ends it too: no further call is made, and one line on problems (where it
+// can still be written) says so. Returns the ExitStatus.
+int replayCalls(Programmer& programmer, const RecordedCalls& calls, const std::string& fileName,
+                bool check, LineOutput& out, LineOutput& problems);
+
+// When out can't be written, one line on problems saying so, and true; also true when problems
+// can't be written.
+bool reportFailedOutput(LineOutput& out, LineOutput& problems);
 
 } // namespace zembra::replay

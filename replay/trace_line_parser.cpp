@@ -2,9 +2,11 @@
 
 #include "decimal_text.h"
 #include "entry_point_signatures.h"
+#include "message_text.h"
 #include "recorded_answer_parser.h"
 #include "words.h"
 
+#include <cstring>
 #include <limits>
 
 namespace zembra::replay {
@@ -12,10 +14,7 @@ namespace zembra::replay {
 namespace {
 
 constexpr std::string_view answerSeparator = " -> ";
-
-std::string quoted(std::string_view text) {
-    return '"' + std::string(text) + '"';
-}
+constexpr std::string_view startedMark = "...";
 
 std::string argumentsText(int count) {
     if (count == 0)
@@ -24,67 +23,139 @@ std::string argumentsText(int count) {
 }
 
 ParsedLine bad(std::string problem) {
-    return {std::nullopt, std::move(problem)};
+    return {LineKind::bad, std::move(problem)};
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Where " -> " begins, or npos. Found by its ">", which the call before it never holds.
+std::size_t separatorAt(std::string_view text) {
+    for (std::size_t from = 2; from + 1 < text.size();) {
+        const void* found = std::memchr(text.data() + from, '>', text.size() - 1 - from);
+        if (!found)
+            break;
+        const std::size_t arrow = std::size_t(static_cast<const char*>(found) - text.data());
+        if (text.substr(arrow - 2, answerSeparator.size()) == answerSeparator)
+            return arrow - 2;
+        from = arrow + 1;
+    }
+    return std::string_view::npos;
+}
+
+// The text before a last word "...", when it ends so.
+std::optional<std::string_view> beforeStartedMark(std::string_view text) {
+    const std::string_view line = trimmed(text);
+    if (line.size() < startedMark.size() ||
+        line.substr(line.size() - startedMark.size()) != startedMark)
+        return std::nullopt;
+    const std::string_view before = line.substr(0, line.size() - startedMark.size());
+    if (!before.empty() && before.back() != ' ' && before.back() != '\t')
+        return std::nullopt;
+    return before;
+}
+
+// The entry point and its arguments.
+std::string readCall(std::string_view text, std::string_view before, RecordedCall& call) {
+    Words words(text);
+    const std::string_view name = words.next();
+    if (name.empty())
+        return "no entry point before \"" + std::string(before) + "\"";
+    const auto entryPoint = entryPointNamed(name);
+    if (!entryPoint)
+        return quotedInput(name) + " is not an entry point of the programmer library";
+    call.entryPoint = *entryPoint;
+    const int expected = integerArgumentCount(*entryPoint);
+
+    // The count is told first, then the first argument that is not a 32-bit decimal integer.
+    call.arguments.clear();
+    int given = 0;
+    int badArgument = 0;
+    std::string_view badWord;
+    bool tooWide = false;
+    for (std::string_view word = words.next(); !word.empty(); word = words.next()) {
+        ++given;
+        if (badArgument || given > expected)
+            continue;
+        const auto value = decimalValue(word);
+        if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+            *value > std::numeric_limits<std::int32_t>::max()) {
+            badArgument = given;
+            badWord = word;
+            tooWide = value.has_value();
+            continue;
+        }
+        call.arguments.push_back(std::int32_t(*value));
+    }
+    if (given != expected)
+        return std::string(call.name()) + " takes " + argumentsText(expected) + ", not " +
+               std::to_string(given);
+    if (badArgument)
+        return "argument " + std::to_string(badArgument) + " of " + call.name() + ", " +
+               quotedInput(badWord) +
+               (tooWide ? ", does not fit a signed 32-bit integer" : ", is not a decimal integer");
+
+    // AGetProgList's capacity sizes the list the replay passes.
+    if (call.entryPoint == AGetProgListCall) {
+        const std::int32_t capacity = call.arguments.front();
+        if (capacity < 0)
+            return "the capacity " + std::to_string(capacity) + " is below 0";
+        if (capacity > largestCapacity)
+            return "the capacity " + std::to_string(capacity) + " is above " +
+                   std::to_string(largestCapacity);
+    }
+    return std::string();
 }
 
 } // namespace
 
-ParsedLine parseTraceLine(std::string_view text, bool withAnswer) {
-    if (text.find_first_not_of(" \t\r") == std::string_view::npos || text.front() == '#')
+ParsedLine parseTraceLine(std::string_view text, bool withAnswer, RecordedCall& call) {
+    std::size_t first = 0;
+    while (first < text.size() && (isBlank(text[first]) || text[first] == '\r'))
+        ++first;
+    if (first == text.size() || text.front() == '#')
         return {};
-    // The tracer's line written before it forwarded the call; the call's own line follows.
-    constexpr std::string_view started = " ...";
-    if (text.size() > started.size() && text.substr(text.size() - started.size()) == started)
-        return {};
 
-    const std::size_t separator = text.find(answerSeparator);
-    const std::vector<std::string_view> words = wordsOf(text.substr(0, separator));
-    if (words.empty())
-        return bad("no entry point before \" -> \"");
-
-    RecordedCall call;
-    call.name = std::string(words.front());
-    const auto expectedCount = integerArgumentCount(call.name);
-    if (!expectedCount)
-        return bad(quoted(call.name) + " is not an entry point of the programmer library");
-    const int given = int(words.size()) - 1;
-    if (given != *expectedCount)
-        return bad(call.name + " takes " + argumentsText(*expectedCount) + ", not " +
-                   std::to_string(given));
-
-    for (int i = 1; i <= given; ++i) {
-        const std::string argument =
-            "argument " + std::to_string(i) + " of " + call.name + ", " + quoted(words[i]) + ",";
-        const auto value = decimalValue(words[i]);
-        if (!value)
-            return bad(argument + " is not a decimal integer");
-        if (*value < std::numeric_limits<std::int32_t>::min() ||
-            *value > std::numeric_limits<std::int32_t>::max())
-            return bad(argument + " does not fit a signed 32-bit integer");
-        call.arguments.push_back(std::int32_t(*value));
+    const std::size_t separator = separatorAt(text);
+    LineKind kind = LineKind::call;
+    std::string_view callText = text.substr(0, separator);
+    std::string_view ending;
+    if (separator != std::string_view::npos) {
+        ending = trimmed(text.substr(separator + answerSeparator.size()));
+        kind = ending == "did not return"  ? LineKind::didNotReturn
+               : ending == "not forwarded" ? LineKind::notForwarded
+                                           : LineKind::returned;
+    } else if (const auto before = beforeStartedMark(text)) {
+        kind = LineKind::started;
+        callText = *before;
     }
 
-    // AGetProgList's capacity sizes the list the replay passes.
-    std::int32_t capacity = 0;
-    if (call.name == "AGetProgList") {
-        capacity = call.arguments.front();
-        if (capacity < 0)
-            return bad("the capacity " + std::to_string(capacity) + " is below 0");
-        if (capacity > largestCapacity)
-            return bad("the capacity " + std::to_string(capacity) + " is above " +
-                       std::to_string(largestCapacity));
-    }
+    std::string problem = readCall(callText, kind == LineKind::started ? "..." : " -> ", call);
+    if (!problem.empty())
+        return bad(std::move(problem));
+    call.unfinished = kind == LineKind::didNotReturn ? Unfinished::didNotReturn : Unfinished::no;
 
-    if (withAnswer) {
-        if (separator == std::string_view::npos)
-            return bad("no answer to check: the line has no \" -> \" after the call");
-        ParsedAnswer parsed = parseRecordedAnswer(call.name, capacity,
-                                                  text.substr(separator + answerSeparator.size()));
-        if (!parsed.answer)
-            return bad(std::move(parsed.problem));
-        call.expected = std::move(parsed.answer);
+    if (!withAnswer || kind == LineKind::started || kind == LineKind::didNotReturn) {
+        call.expected.reset();
+        return {kind, std::string()};
     }
-    return {std::move(call), std::string()};
+    if (kind == LineKind::call)
+        return bad("no answer to check: the line has no \" -> \" after the call");
+    if (kind == LineKind::notForwarded)
+        return bad("the call was not forwarded when recorded, so there is no answer to check");
+    if (!call.expected)
+        call.expected.emplace();
+    const std::int32_t capacity = call.entryPoint == AGetProgListCall ? call.arguments.front() : 0;
+    problem =
+        parseRecordedAnswer(call.entryPoint, capacity, text.substr(separator + 4), *call.expected);
+    if (!problem.empty())
+        return bad(std::move(problem));
+    return {kind, std::string()};
 }
 
 } // namespace zembra::replay

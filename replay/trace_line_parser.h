@@ -2,21 +2,33 @@
 
 #include "recorded_call.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace zembra::replay {
 
-struct ParsedLine {
-    std::optional<RecordedCall> call; // none for a blank line, a comment or a bad line
-    std::string problem;              // what is wrong with a bad line, empty otherwise
+// What a line of a trace holds. CALL is the entry point's name and its integer arguments in
+// decimal, separated by blanks or tabs.
+enum class LineKind {
+    nothing,      // a blank line, or a comment: one beginning with "#"
+    call,         // "CALL": a simulator's line
+    started,      // "CALL ...": the tracer's line written before it forwards the call
+    returned,     // "CALL -> RESULT[ STORED] DURATIONus": the tracer's line of a call that returned
+    didNotReturn, // "CALL -> did not return": a call left by a fault, an exception or exit
+    notForwarded, // "CALL -> not forwarded": the tracer had no library to forward it to
+    bad,          // none of these: the problem says what is wrong
 };
 
-// One line of the simulator's or the tracer's trace (a line end, "\n" or "\r\n", taken off).
-// The call is the entry point's name and its integer arguments in decimal, up to " -> "; what
-// follows is read as the recorded answer when withAnswer is set, and ignored otherwise. Blank
-// lines and lines beginning with "#" hold no call. The call gets line number 0.
-ParsedLine parseTraceLine(std::string_view text, bool withAnswer);
+struct ParsedLine {
+    LineKind kind = LineKind::nothing;
+    std::string problem; // what is wrong with a bad line, empty otherwise
+};
+
+// Reads one line of the simulator's or the tracer's trace (a line end, "\n" or "\r\n", taken
+// off) into call: its entry point and arguments, and whether it did not return. With withAnswer,
+// the answer a returned line records is read into call.expected, and a line that records no
+// answer where one is needed (a simulator's line, a call not forwarded) is bad; otherwise what
+// follows " -> " is read only as far as telling the kind. call.line is left as it was.
+ParsedLine parseTraceLine(std::string_view text, bool withAnswer, RecordedCall& call);
 
 } // namespace zembra::replay

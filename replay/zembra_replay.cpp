@@ -5,61 +5,104 @@
 #include "input_text.h"
 #include "library_binding.h"
 #include "library_path_restart.h"
+#include "line_output.h"
+#include "message_text.h"
 #include "replay_options.h"
 #include "replay_session.h"
 #include "session_reader.h"
 #include "unfinished_call.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <iostream>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
 using namespace zembra::replay;
 
-constexpr const char* programName = "zembra_replay";
-
-int fail(const std::string& problem) {
-    std::cerr << programName << ": " << problem << '\n';
-    return badInput;
-}
-
 // A path given on the command line is taken as meant: a relative one is made full against the
 // working directory here, rather than left to the loader's search.
 std::string fullPath(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(path, error);
-    return error ? path : full.string();
+#ifdef _WIN32
+    char full[MAX_PATH];
+    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    return length > 0 && length < sizeof full ? std::string(full) : path;
+#else
+    if (!path.empty() && path.front() == '/')
+        return path;
+    std::vector<char> directory(4096);
+    while (!getcwd(directory.data(), directory.size())) {
+        if (errno != ERANGE || directory.size() > (1u << 20))
+            return path;
+        directory.resize(directory.size() * 2);
+    }
+    return std::string(directory.data()) + '/' + path;
+#endif
 }
 
-} // namespace
+// The streams, made once the standard descriptors are sure to be open. They live until the
+// process ends, for the exit handler.
+LineOutput* outStream = nullptr;
+LineOutput* errorStream = nullptr;
 
-ZEMBRA_RESTART_WITHOUT_RELATIVE_LIBRARY_PATH(programName, badInput);
+// Every way out: what is still to be written is written, and a failed write has the status of
+// its own.
+int ended(int status) {
+    LineOutput& out = *outStream;
+    LineOutput& errors = *errorStream;
+    out.flush();
+    errors.flush();
+    return reportFailedOutput(out, errors) ? outputFailed : status;
+}
 
-int main(int argc, char** argv) {
-    const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+int fail(const std::string& problem) {
+    LineOutput& errors = *errorStream;
+    errors << "zembra_replay: " << problem;
+    errors.endLine();
+    return ended(badInput);
+}
+
+int replay(const std::vector<std::string>& arguments) {
+    LineOutput& out = *outStream;
+    LineOutput& errors = *errorStream;
+    const ParsedOptions parsed = parseOptions(arguments);
     if (!parsed.options) {
-        std::cerr << programName << ": " << parsed.problem << '\n' << usageText << '\n';
-        return badInput;
+        errors << "zembra_replay: " << parsed.problem;
+        errors.endLine();
+        errors << usageText;
+        errors.endLine();
+        return ended(badInput);
     }
     const ReplayOptions& options = *parsed.options;
     if (options.help) {
-        std::cout << usageText << '\n' << helpText << '\n';
-        return allAsRecorded;
+        out << usageText;
+        out.endLine();
+        out << helpText;
+        out.endLine();
+        return ended(allAsRecorded);
     }
 
-    const InputText input = readInput(options.input);
-    if (!input.text)
-        return fail(input.problem);
-    const std::string fileName = options.input == "-" ? "<stdin>" : options.input;
-    const Session session = readSession(*input.text, fileName, options.check);
+    const std::string fileName = options.input == "-" ? "<stdin>" : shownPath(options.input);
+    SessionReader reader(options.input == "-" ? "<stdin>" : options.input, options.check);
+    const std::string unread = readInput(options.input, reader);
+    if (!unread.empty())
+        return fail(unread);
+    const Session session = reader.finish();
     if (!session.problems.empty()) {
-        for (const std::string& problem : session.problems)
-            std::cerr << problem << '\n';
-        return badInput;
+        for (const std::string& problem : session.problems) {
+            errors << problem;
+            errors.endLine();
+        }
+        return ended(badInput);
     }
 
     auto bound = options.library ? zembra::LibraryBinding::bind(fullPath(*options.library))
@@ -67,7 +110,36 @@ int main(int argc, char** argv) {
     if (!bound.binding)
         return fail(bound.error);
 
+    reportUnfinishedCallsOn(out, errors);
     std::atexit(reportUnfinishedCall);
-    return replayCalls(*bound.binding, session.calls, fileName, options.check, std::cout,
-                       std::cerr);
+    return ended(replayCalls(*bound.binding, session.calls, fileName, options.check, out, errors));
+}
+
+} // namespace
+
+ZEMBRA_RESTART_WITHOUT_RELATIVE_LIBRARY_PATH("zembra_replay", badInput);
+
+#ifdef __MINGW32__
+// With the C++ runtime linked in, its default answer to an exception that nobody catches (it
+// writes the exception's type by name) brings a demangler of 36 KiB with it, a tenth of the
+// program. main catches every exception itself, so this one only ends the process, as that one
+// does after its message.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() {
+    std::abort();
+}
+} // namespace __gnu_cxx
+#endif
+
+int main(int argc, char** argv) {
+    prepareStandardStreams();
+    outStream = new LineOutput(LineOutput::Stream::output);
+    errorStream = new LineOutput(LineOutput::Stream::errors);
+    try {
+        return replay(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        return fail("not enough memory");
+    } catch (const std::exception& error) {
+        return fail(error.what());
+    }
 }

@@ -2,6 +2,7 @@
 // stored, and a list written past its capacity caught.
 
 #include "call_runner.h"
+#include "entry_point_signatures.h"
 #include "list_overrun.h"
 #include "recording_programmer.h"
 
@@ -17,9 +18,9 @@ using zembra::replay::RecordedCall;
 using zembra::replay::runCall;
 using zembra::testing::RecordingProgrammer;
 
-RecordedCall recorded(std::string name, std::vector<std::int32_t> arguments = {}) {
+RecordedCall recorded(std::string_view name, std::vector<std::int32_t> arguments = {}) {
     RecordedCall call;
-    call.name = std::move(name);
+    call.entryPoint = zembra::replay::entryPointNamed(name).value();
     call.arguments = std::move(arguments);
     return call;
 }
@@ -42,10 +43,10 @@ TEST(CallRunner, MakesEachEntryPointWithItsArguments) {
     };
     RecordingProgrammer programmer;
     for (const RecordedCall& call : calls) {
-        std::string expectedText = call.name;
+        std::string expectedText = call.name();
         for (std::int32_t argument : call.arguments)
             expectedText += ' ' + std::to_string(argument);
-        EXPECT_EQ(runCall(programmer, call).call, expectedText);
+        runCall(programmer, call);
         ASSERT_FALSE(programmer.calls.empty());
         EXPECT_EQ(toString(programmer.calls.back()), expectedText);
     }

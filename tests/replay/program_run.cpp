@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,17 +56,31 @@ HANDLE inheritedFile(const std::string& path, bool write) {
                        write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// The handle a child's stream is given.
+HANDLE destinationHandle(const Destination& destination, const std::string& ownPath) {
+    if (destination.kind == Destination::goneReader) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE reader = nullptr, writer = nullptr;
+        if (!CreatePipe(&reader, &writer, &inherit, 0))
+            return INVALID_HANDLE_VALUE;
+        CloseHandle(reader);
+        return writer;
+    }
+    return inheritedFile(destination.kind == Destination::file ? destination.path : ownPath, true);
+}
+
 int spawnAndWait(const std::string& program, const std::vector<std::string>& arguments,
                  const std::string& inputPath, const std::string& outputPath,
-                 const std::string& errorsPath) {
+                 const std::string& errorsPath, const Destination& outputTo,
+                 const Destination& errorsTo) {
     // The paths and arguments of these tests hold no quotes.
     std::string commandLine = '"' + program + '"';
     for (const std::string& argument : arguments)
         commandLine += " \"" + argument + '"';
 
     const HANDLE input = inheritedFile(inputPath, false);
-    const HANDLE output = inheritedFile(outputPath, true);
-    const HANDLE errors = inheritedFile(errorsPath, true);
+    const HANDLE output = destinationHandle(outputTo, outputPath);
+    const HANDLE errors = destinationHandle(errorsTo, errorsPath);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -99,7 +114,8 @@ int processId() {
 int spawnAndWait(const std::string& program, const std::vector<std::string>& arguments,
                  const std::map<std::string, std::string>& environment,
                  const std::string& inputPath, const std::string& outputPath,
-                 const std::string& errorsPath) {
+                 const std::string& errorsPath, const Destination& outputTo,
+                 const Destination& errorsTo) {
     std::map<std::string, std::string> variables;
     for (char** variable = environ; *variable; ++variable) {
         const std::string text = *variable;
@@ -120,14 +136,34 @@ int spawnAndWait(const std::string& program, const std::vector<std::string>& arg
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<int> pipeWriters;
+    const auto direct = [&](int descriptor, const Destination& destination,
+                            const std::string& ownPath) {
+        if (destination.kind == Destination::closed) {
+            posix_spawn_file_actions_addclose(&actions, descriptor);
+        } else if (destination.kind == Destination::goneReader) {
+            int ends[2];
+            if (pipe(ends) != 0)
+                ADD_FAILURE() << "no pipe";
+            close(ends[0]);
+            posix_spawn_file_actions_adddup2(&actions, ends[1], descriptor);
+            posix_spawn_file_actions_addclose(&actions, ends[1]);
+            pipeWriters.push_back(ends[1]);
+        } else {
+            const std::string& path =
+                destination.kind == Destination::file ? destination.path : ownPath;
+            posix_spawn_file_actions_addopen(&actions, descriptor, path.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        }
+    };
+    direct(STDOUT_FILENO, outputTo, outputPath);
+    direct(STDERR_FILENO, errorsTo, errorsPath);
     pid_t child = 0;
     const int spawned =
         zembra::testing::spawnProgram(child, program, arguments, environmentTexts, actions);
     posix_spawn_file_actions_destroy(&actions);
+    for (const int writer : pipeWriters)
+        close(writer);
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << program << ": error " << spawned;
         return -1;
@@ -170,9 +206,20 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+long largestChildMemoryKiB() {
+#ifdef _WIN32
+    return 0;
+#else
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+#endif
+}
+
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::map<std::string, std::string>& environment,
-                      const std::optional<std::string>& inputPath) {
+                      const std::optional<std::string>& inputPath, const Destination& outputTo,
+                      const Destination& errorsTo) {
     std::string input = inputPath.value_or("");
     if (!inputPath) {
         input = temporaryPath("empty_input");
@@ -184,10 +231,12 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
 #ifdef _WIN32
     {
         ScopedEnvironment scoped(environment);
-        run.status = spawnAndWait(program, arguments, input, outputPath, errorsPath);
+        run.status =
+            spawnAndWait(program, arguments, input, outputPath, errorsPath, outputTo, errorsTo);
     }
 #else
-    run.status = spawnAndWait(program, arguments, environment, input, outputPath, errorsPath);
+    run.status = spawnAndWait(program, arguments, environment, input, outputPath, errorsPath,
+                              outputTo, errorsTo);
 #endif
     run.output = fileText(outputPath);
     run.errors = fileText(errorsPath);

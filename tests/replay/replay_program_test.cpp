@@ -62,6 +62,15 @@ std::map<std::string, std::string> simulatorEnvironment(const std::string& simul
     };
 }
 
+// The lines of a trace without those the tracer writes before forwarding a call ("CALL ...").
+std::vector<std::string> endedLines(const std::string& trace) {
+    std::vector<std::string> ended;
+    for (const std::string& line : untimedLines(trace))
+        if (line.size() < 4 || line.compare(line.size() - 4, 4, " ...") != 0)
+            ended.push_back(line);
+    return ended;
+}
+
 // The hand session recorded by the tracer in front of the simulator.
 std::string recordedSession() {
     const std::string session = temporaryPath("hand.simtrace");
@@ -73,13 +82,7 @@ std::string recordedSession() {
     const ProgramRun run =
         runProgram(replayProgram, {"--library", ZEMBRA_TRACER_PATH, session}, environment);
     EXPECT_EQ(run.status, 0) << run.errors;
-    // Each call's line, without the line "CALL ..." that the tracer wrote before it.
-    std::vector<std::string> ended;
-    for (const std::string& line : linesOf(fileText(recording)))
-        if (line.size() < 4 || line.compare(line.size() - 4, 4, " ...") != 0)
-            ended.push_back(line);
-    writeFile(recording, textOf(ended));
-    EXPECT_EQ(ended.size(), handSession.size());
+    EXPECT_EQ(endedLines(fileText(recording)).size(), handSession.size());
     return recording;
 }
 
@@ -92,7 +95,7 @@ TEST(ReplayProgram, ReplaysARecordedTraceMakingTheSameCalls) {
     EXPECT_EQ(linesOf(run.errors), std::vector<std::string>{});
     EXPECT_EQ(linesOf(fileText(simulatorTrace)), handSession);
     // The same simulator answers the same: the replay's lines are the recording's.
-    EXPECT_EQ(untimedLines(run.output), untimedLines(fileText(recording)));
+    EXPECT_EQ(untimedLines(run.output), endedLines(fileText(recording)));
 }
 
 TEST(ReplayProgram, CheckPassesAgainstTheSimulatorAndFailsWhereAnAnswerChanged) {
@@ -102,18 +105,22 @@ TEST(ReplayProgram, CheckPassesAgainstTheSimulatorAndFailsWhereAnAnswerChanged) 
     EXPECT_EQ(passed.status, 0) << passed.errors;
     EXPECT_EQ(linesOf(passed.errors), std::vector<std::string>{});
 
-    // The board now reads 3.301 V: line 3 of the recording is AGet after QCheckSupplyVoltage.
+    // The board now reads 3.301 V: the first AGet, after QCheckSupplyVoltage.
     std::vector<std::string> lines = linesOf(fileText(recording));
-    ASSERT_EQ(untimedLines(lines[2]), std::vector<std::string>{"AGet -> 1 value 3300 Tus"});
-    lines[2] = "AGet -> 1 value 3301 7us";
+    std::size_t get = 0;
+    while (get < lines.size() && untimedLine(lines[get]) != "AGet -> 1 value 3300 Tus")
+        ++get;
+    ASSERT_LT(get, lines.size());
+    lines[get] = "AGet -> 1 value 3301 7us";
     const std::string changed = temporaryPath("changed.trace");
     writeFile(changed, textOf(lines));
     // Read from standard input this time.
     const ProgramRun failed =
         runProgram(replayProgram, {"--check", "-"}, simulatorEnvironment(""), changed);
     EXPECT_EQ(failed.status, 1);
-    EXPECT_EQ(linesOf(failed.errors),
-              std::vector<std::string>{"3: expected value 3301 got value 3300"});
+    EXPECT_EQ(
+        linesOf(failed.errors),
+        std::vector<std::string>{std::to_string(get + 1) + ": expected value 3301 got value 3300"});
     EXPECT_EQ(linesOf(failed.output).size(), handSession.size());
 }
 

@@ -1,6 +1,9 @@
 // A whole replay in-process: the lines written, the differences --check finds, and a fault that
 // ends the replay with the calls before it made and printed.
 
+#include "call_line.h"
+#include "call_trace.h"
+#include "entry_point_signatures.h"
 #include "exit_status.h"
 #include "library_fault.h"
 #include "recording_programmer.h"
@@ -10,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,9 +30,10 @@ struct Replay {
 Replay replay(zembra::Programmer& programmer, const std::string& trace, bool check) {
     const Session session = readSession(trace, "hand.trace", check);
     EXPECT_EQ(session.problems, std::vector<std::string>{});
-    std::ostringstream out, problems;
+    std::string outText, problemsText;
+    LineOutput out(outText), problems(problemsText);
     const int status = replayCalls(programmer, session.calls, "hand.trace", check, out, problems);
-    return {status, untimedLines(out.str()), linesOf(problems.str())};
+    return {status, untimedLines(outText), linesOf(problemsText)};
 }
 
 // Answers as a library with one programmer attached and a reply pending.
@@ -92,6 +95,55 @@ TEST(ReplaySession, CheckReportsEveryDifferenceByLineAndGoesOn) {
                             }));
     EXPECT_EQ(run.out.size(), 5u);
     EXPECT_EQ(programmer.calls.size(), 5u);
+}
+
+// The replay writes its lines itself, without taking memory; they are the tracer's.
+TEST(ReplaySession, WritesTheTracersOwnLines) {
+    const struct {
+        const char* call;
+        CallAnswer answer;
+    } cases[] = {
+        {"QShiftByte_OutIn 165 1 -1", {-2147483647 - 1, {}, {}, {}}},
+        {"AGet", {1, 0, {}, {}}},
+        {"AGet", {0, {}, {}, {}}},
+        {"AGetProgList 6", {1, {}, 3, {0x1234u, std::nullopt, 0xFFFFFFFFu}}},
+        {"AGetProgList 6", {1, {}, {}, {}}},
+        {"AGetProgList 0", {1, {}, 7, {}, 2}},
+    };
+    for (const auto& c : cases) {
+        const Session session = readSession(c.call, "t", false);
+        RecordedCall call;
+        ASSERT_TRUE(RecordedCalls::Reader(session.calls).next(call)) << c.call;
+        std::string line;
+        LineOutput out(line);
+        writeCallLine(out, call, c.answer, 1234567);
+        out.flush();
+        EXPECT_EQ(line,
+                  zembra::tracer::forwardedLine(c.call, c.answer.result,
+                                                storedText(call.entryPoint, c.answer), 1234567));
+    }
+}
+
+TEST(ReplaySession, MakesACallThatHadNotReturnedAndSaysSo) {
+    const std::string trace = "QOpenZembra -1 ...\n"
+                              "QOpenZembra -1 -> 0 5us\n"
+                              "AGet ...\n"
+                              "AGet -> did not return\n"
+                              "QGetPins ...\n";
+    for (const bool check : {false, true}) {
+        RecordingProgrammer programmer = answeringProgrammer();
+        const Replay run = replay(programmer, trace, check);
+        EXPECT_EQ(run.status, allAsRecorded) << check;
+        EXPECT_EQ(run.out,
+                  (std::vector<std::string>{"QOpenZembra -1 -> 0 Tus", "AGet -> 1 value 85 Tus",
+                                            "QGetPins -> 0 Tus"}));
+        const std::string notChecked = check ? "; its answer is not checked" : "";
+        EXPECT_EQ(run.problems,
+                  (std::vector<std::string>{
+                      "4: AGet did not return when recorded" + notChecked,
+                      "5: QGetPins had not returned when the recording ended" + notChecked}));
+        EXPECT_EQ(programmer.calls.size(), 3u);
+    }
 }
 
 // Faults in one entry point, as the bound library reports a fault inside a call.

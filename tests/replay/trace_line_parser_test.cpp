@@ -11,8 +11,19 @@
 
 namespace {
 
-using zembra::replay::CallAnswer;
-using zembra::replay::parseTraceLine;
+using namespace zembra::replay;
+
+struct Parsed {
+    ParsedLine line;
+    RecordedCall call;
+    bool isCall() const { return line.kind != LineKind::nothing && line.kind != LineKind::bad; }
+};
+
+Parsed parse(const std::string& text, bool withAnswer) {
+    Parsed parsed;
+    parsed.line = parseTraceLine(text, withAnswer, parsed.call);
+    return parsed;
+}
 
 struct GoodLine {
     std::string text;
@@ -36,19 +47,47 @@ TEST(TraceLineParser, TakesTheCallOfSimulatorAndTracerLines) {
         {"  QShiftByte\t7   1", "QShiftByte", {7, 1}},
     };
     for (const GoodLine& line : lines) {
-        const auto parsed = parseTraceLine(line.text, false);
-        ASSERT_TRUE(parsed.call) << line.text << ": " << parsed.problem;
-        EXPECT_EQ(parsed.call->name, line.name) << line.text;
-        EXPECT_EQ(parsed.call->arguments, line.arguments) << line.text;
-        EXPECT_FALSE(parsed.call->expected) << line.text;
+        const auto parsed = parse(line.text, false);
+        ASSERT_TRUE(parsed.isCall()) << line.text << ": " << parsed.line.problem;
+        EXPECT_EQ(parsed.call.name(), line.name) << line.text;
+        EXPECT_EQ(parsed.call.arguments, line.arguments) << line.text;
+        EXPECT_FALSE(parsed.call.expected) << line.text;
     }
 }
 
 TEST(TraceLineParser, SkipsBlankLinesAndComments) {
-    for (const char* text : {"", "   ", "\t", "# QSetPins 85", "#"}) {
-        const auto parsed = parseTraceLine(text, true);
-        EXPECT_FALSE(parsed.call) << '"' << text << '"';
-        EXPECT_EQ(parsed.problem, "") << '"' << text << '"';
+    for (const char* text : {"", "   ", "\t", " \r", "# QSetPins 85", "#"}) {
+        const auto parsed = parse(text, true);
+        EXPECT_EQ(parsed.line.kind, LineKind::nothing) << '"' << text << '"';
+        EXPECT_EQ(parsed.line.problem, "") << '"' << text << '"';
+    }
+}
+
+TEST(TraceLineParser, TellsEachKindOfTheTracersLines) {
+    const struct {
+        const char* text;
+        LineKind kind;
+    } lines[] = {
+        {"QSetPins 85", LineKind::call},
+        {"QSetPins 85 ...", LineKind::started},
+        {"AGet ...", LineKind::started},
+        {"AGetProgList 6 ...", LineKind::started},
+        {"QSetPins 85 -> 1 4us", LineKind::returned},
+        {"QGetPins -> did not return", LineKind::didNotReturn},
+        {"QGetPins -> not forwarded", LineKind::notForwarded},
+    };
+    for (const auto& line : lines) {
+        for (const bool withAnswer : {false, true}) {
+            const auto parsed = parse(line.text, withAnswer);
+            if (withAnswer && (line.kind == LineKind::call || line.kind == LineKind::notForwarded))
+                continue; // no answer to check: below
+            EXPECT_EQ(parsed.line.kind, line.kind) << line.text << ": " << parsed.line.problem;
+            EXPECT_EQ(parsed.call.unfinished == Unfinished::didNotReturn,
+                      line.kind == LineKind::didNotReturn)
+                << line.text;
+            EXPECT_EQ(bool(parsed.call.expected), withAnswer && line.kind == LineKind::returned)
+                << line.text;
+        }
     }
 }
 
@@ -81,11 +120,47 @@ TEST(TraceLineParser, NamesWhatIsWrongWithABadCall) {
         {"AGetProgList 65537", "the capacity 65537 is above 65536"},
         // The tracer writes a capacity above the bound as unchecked; such a line is refused too.
         {"AGetProgList 70000 -> 1 unchecked 5us", "the capacity 70000 is above 65536"},
+        // The beginnings of the tracer's lines, as a full disk may leave them.
+        {"QSetPins 85 .", "QSetPins takes 1 argument, not 2"},
+        {"QSetPins 85 -", "QSetPins takes 1 argument, not 2"},
+        {"QGetPi", "\"QGetPi\" is not an entry point of the programmer library"},
+        {"...", "no entry point before \"...\""},
+        // Two lines run together, as an older tracer wrote them after a call that faulted.
+        {"QGetPinsAGet -> 1 value 4660 7us",
+         "\"QGetPinsAGet\" is not an entry point of the programmer library"},
     };
     for (const BadLine& line : lines) {
-        const auto parsed = parseTraceLine(line.text, false);
-        EXPECT_FALSE(parsed.call) << line.text;
-        EXPECT_EQ(parsed.problem, line.problem) << line.text;
+        const auto parsed = parse(line.text, false);
+        EXPECT_EQ(parsed.line.kind, LineKind::bad) << line.text;
+        EXPECT_EQ(parsed.line.problem, line.problem) << line.text;
+    }
+}
+
+// Whatever the input holds, a message shows it on one short line, with nothing raw that a
+// terminal would act on.
+TEST(TraceLineParser, ShowsTheInputEscapedAndCut) {
+    const std::string longWord(10 * 1024 * 1024, 'Q');
+    const std::vector<BadLine> lines = {
+        {"\x1b[2J\x1b]0;owned\x07 1", "\"\\x1B[2J\\x1B]0;owned\\x07\" is not an entry point of "
+                                      "the programmer library"},
+        {std::string("QSet\0Pins\r 85", 13),
+         "\"QSet\\x00Pins\\r\" is not an entry point of the programmer library"},
+        {"QSetPins 8\x7F"
+         "5",
+         "argument 1 of QSetPins, \"8\\x7F5\", is not a decimal integer"},
+        // A C1 control (CSI), raw and in UTF-8; an invalid byte; a quote and a backslash.
+        {"Q\x9B\xC2\x9B\xC3\xA9\"\\",
+         "\"Q\\x9B\\xC2\\x9B\xC3\xA9\\\"\\\\\" is not an entry point of the programmer library"},
+        {longWord, "\"" + std::string(100, 'Q') +
+                       "\"... (10485760 bytes) is not an entry point of the programmer library"},
+        {"AGet -> 1 value " + longWord,
+         "the value \"" + std::string(100, 'Q') +
+             "\"... (10485760 bytes) is not a 32-bit decimal integer or none"},
+    };
+    for (const BadLine& line : lines) {
+        const auto parsed = parse(line.text, true);
+        EXPECT_EQ(parsed.line.kind, LineKind::bad) << line.problem;
+        EXPECT_EQ(parsed.line.problem, line.problem);
     }
 }
 
@@ -119,10 +194,10 @@ TEST(TraceLineParser, ReadsTheRecordedAnswerWhenChecking) {
         {"AGet -> 1 value 85", {1, 85, {}, {}}},
     };
     for (const Answered& line : lines) {
-        const auto parsed = parseTraceLine(line.text, true);
-        ASSERT_TRUE(parsed.call) << line.text << ": " << parsed.problem;
-        ASSERT_TRUE(parsed.call->expected) << line.text;
-        EXPECT_EQ(*parsed.call->expected, line.answer) << line.text;
+        const auto parsed = parse(line.text, true);
+        ASSERT_TRUE(parsed.isCall()) << line.text << ": " << parsed.line.problem;
+        ASSERT_TRUE(parsed.call.expected) << line.text;
+        EXPECT_EQ(*parsed.call.expected, line.answer) << line.text;
     }
 }
 
@@ -154,9 +229,9 @@ TEST(TraceLineParser, NamesWhatIsWrongWithARecordedAnswer) {
          "entry 1 \"100000000\" is not hexadecimal of at most 8 digits or none"},
     };
     for (const BadLine& line : lines) {
-        const auto parsed = parseTraceLine(line.text, true);
-        EXPECT_FALSE(parsed.call) << line.text;
-        EXPECT_EQ(parsed.problem, line.problem) << line.text;
+        const auto parsed = parse(line.text, true);
+        EXPECT_EQ(parsed.line.kind, LineKind::bad) << line.text;
+        EXPECT_EQ(parsed.line.problem, line.problem) << line.text;
     }
 }
 
