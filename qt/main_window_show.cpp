@@ -4,8 +4,10 @@
 #include "maintest.h"
 #include "start_show_state.h"
 #include "window_chrome.h"
+#include "window_class.h"
 
 void showMainWindow(TForm1& window) {
+    nameWindowClass(window);
     showAsStarted(window);
     giveOuterSize(window);
     // A window manager adds its frame only once the window is mapped; the watch belongs to the

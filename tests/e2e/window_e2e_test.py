@@ -12,7 +12,8 @@ Qt's own defaults otherwise. There is no window manager, unless a test starts on
 the display.
 
     window_e2e_test.py --program PATH --control-table JSON [--broken-library PATH]
-                       [--library-path DIR] [--program-env NAME=VALUE ...] [unittest arguments]
+                       [--faulting-library PATH] [--library-path DIR]
+                       [--program-env NAME=VALUE ...] [unittest arguments]
 
 --library-path and --program-env apply to the program whenever it runs on the simulator beside
 it: LD_LIBRARY_PATH is searched before the program's RUNPATH, so a folder holding another
@@ -76,7 +77,8 @@ def read_control_table(path):
 ENTER_KEYS = ("Return", "KP_Enter")
 
 # Set from the command line before the tests run.
-OPTIONS = argparse.Namespace(program=None, broken_library=None, library_path=None, program_env=[])
+OPTIONS = argparse.Namespace(program=None, broken_library=None, faulting_library=None,
+                             library_path=None, program_env=[])
 
 
 def guard_sessions(folder):
@@ -547,6 +549,51 @@ class CloseTest(ProgramTestCase):
         self.assertEqual(running.trace(), [], "calls made while closing")
 
 
+class TitleTest(unittest.TestCase):
+    """The program's title, from its file name, on its stop box and as its windows' class."""
+
+    def window_names(self, window):
+        """The window's title (_NET_WM_NAME, WM_NAME) and its class (WM_CLASS, None without)."""
+        x = DESK.x()
+        resource = x.create_resource_object("window", window)
+        net_name = resource.get_full_property(x.intern_atom("_NET_WM_NAME"), 0)
+        return ((net_name.value.decode() if net_name else None), resource.get_wm_name(),
+                resource.get_wm_class())
+
+    def test_title_from_the_file_name(self):
+        if not OPTIONS.faulting_library:
+            self.skipTest("no --faulting-library given")
+        # Everything from the first "." goes, and every character after the first is in lower
+        # case; the file name of a hidden file leaves nothing.
+        cases = [(".hidden", ""), ("TEST.bin", "Test"),
+                 ("zembra_dll_example", "zembra_dll_example")]
+        for file_name, title in cases:
+            with self.subTest(file_name=file_name):
+                folder = tempfile.mkdtemp(prefix="title-", dir=DESK.folder)
+                program = os.path.join(folder, file_name)
+                shutil.copy2(OPTIONS.program, program)
+                shutil.copy2(OPTIONS.faulting_library, os.path.join(folder, "libzembra.so"))
+                running = RunningProgram(program=program)
+                self.addCleanup(running.stop)
+                running.wait_for_window()
+                # Qt 5 writes no class where the title is empty.
+                classes = [(title, title)] + ([None] if not title else [])
+                self.assertIn(self.window_names(running.window)[2], classes,
+                              "the main window's class")
+                running.click("Button8")  # QGetPins faults: the stop box
+
+                def box():
+                    running.check_alive()
+                    shown = [int(line) for line in DESK.xdotool(
+                        "search", "--onlyvisible", "--pid", str(running.process.pid)).split()]
+                    return [window for window in shown if window != running.window]
+                boxes = wait_until(box, "the stop box")
+                net_name, name, window_class = self.window_names(boxes[0])
+                self.assertEqual((net_name, name), (title, title), "the stop box's title")
+                self.assertIn(window_class, classes, "the stop box's class")
+                running.stop()
+
+
 class DesktopTest(ProgramTestCase):
     """The program on a desktop: a window manager that frames its windows, and the desktop's
     resolution set as desktops set it."""
@@ -689,6 +736,7 @@ def main():
     parser.add_argument("--control-table", required=True,
                         help="the control table as JSON, written by the build")
     parser.add_argument("--broken-library", help="a libzembra.so that lacks QGetPins")
+    parser.add_argument("--faulting-library", help="a libzembra.so whose QGetPins faults")
     parser.add_argument("--library-path", help="LD_LIBRARY_PATH for the program on the simulator")
     parser.add_argument("--program-env", action="append", default=[], metavar="NAME=VALUE",
                         help="more environment for the program on the simulator")
