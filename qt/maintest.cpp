@@ -1,6 +1,7 @@
 #include "maintest.h"
 
 #include "button_dispatch.h"
+#include "form_accessibility.h"
 #include "guarded_click.h"
 #include "named_control.h"
 #include "scrolled_client_area.h"
@@ -12,6 +13,7 @@
 TForm1::TForm1(zembra::Programmer& programmer, QWidget* parent)
     : QWidget(parent), programmer_(programmer), client_(nullptr), values_(controls_) {
     setObjectName(QStringLiteral("Form1"));
+    installFormAccessibility();
     dressMainWindow(*this);
     // In place before the controls exist, so they take the window's font and palette as they
     // are created rather than all over again when moved in.

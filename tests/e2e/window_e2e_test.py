@@ -47,12 +47,14 @@ DESIGN_DPI = None  # the resolution at which the table's places hold unscaled
 PANELS = {}  # each panel's left and top on the client area
 BUTTONS = {}  # each button's parent ("" or a panel) and place relative to it
 FIRST_CALLS = {}  # the one call each button makes on a window just started
+BUTTON_CAPTIONS = {}  # each button's caption
 TAB_ORDER = []  # the focus chain from the first control on; Tab after the last wraps
 
 
 def read_control_table(path):
     """Sets the window's facts above from the control table written as JSON by the build."""
-    global CAPTION, WINDOW_PLACE, DESIGN_DPI, PANELS, BUTTONS, FIRST_CALLS, TAB_ORDER
+    global CAPTION, WINDOW_PLACE, DESIGN_DPI, PANELS, BUTTONS, FIRST_CALLS, BUTTON_CAPTIONS
+    global TAB_ORDER
     with open(path) as file:
         table = json.load(file)
 
@@ -68,6 +70,7 @@ def read_control_table(path):
     BUTTONS = {c["name"]: (c["parent"], place(c["place"])) for c in controls
                if c["kind"] == "button"}
     FIRST_CALLS = {c["name"]: c["firstCall"] for c in controls if c["kind"] == "button"}
+    BUTTON_CAPTIONS = {c["name"]: c["text"] for c in controls if c["kind"] == "button"}
     TAB_ORDER = table["focusChain"]
     if TAB_ORDER[0] != table["firstFocus"]:
         fail("the control table's first focus is not the first of its focus chain")
@@ -538,6 +541,103 @@ class LabelsTest(ProgramTestCase):
                 self.expect_name(label, text, f"Label3 with the programmers {serials!r}")
                 running.expect_trace(["AGetProgList 6"], "after a click on AGetProgList")
                 running.stop()
+
+
+class AccessibilityTest(ProgramTestCase):
+    """The controls as a screen reader or a test robot (Orca, dogtail) names and operates them
+    over the accessibility bus: each way goes through the rules the keyboard goes through, and
+    the calls then made show what the commands read."""
+
+    # The controls whose own text is a value, named by what they set.
+    SETTING_NAMES = {"ComboBox1": "Pin D", "ComboBox2": "Pin C", "ComboBox3": "Pin P",
+                     "ComboBox4": "Pin L", "SpinEdit1": "Data byte", "ComboBox5": "Shift mode",
+                     "ComboBox6": "Input"}
+
+    def wait_for_text(self, accessible, expected, what):
+        """Waits until the text of accessible (a field) is expected."""
+        last = []
+
+        def shown():
+            accessible.clear_cache()
+            text = accessible.get_text_iface()
+            last[:] = [text.get_text(0, text.get_character_count())]
+            return last[0] == expected
+        try:
+            wait_until(shown, what)
+        except AssertionError:
+            fail(f"{what}: expected {expected!r}, the field shows {last[0]!r}")
+
+    def action(self, accessible, name):
+        actions = accessible.get_action_iface()
+        names = [actions.get_action_name(i) for i in range(actions.get_n_actions())]
+        self.assertIn(name, names, "the actions offered")
+        self.assertTrue(actions.do_action(names.index(name)), f"the action {name}")
+
+    def test_each_control_named_by_what_it_sets(self):
+        running = self.start()
+        expected = dict(self.SETTING_NAMES)
+        expected.update({button: caption for button, caption in BUTTON_CAPTIONS.items()})
+        for control, name in expected.items():
+            with self.subTest(control=control):
+                self.assertEqual(running.accessible(control).get_name(), name)
+
+    def test_spin_edit_value_set_as_the_keyboard_sets_it(self):
+        running = self.start()
+        spin = running.accessible("SpinEdit1")
+        value = spin.get_value_iface()
+        self.assertEqual((value.get_current_value(), value.get_minimum_value(),
+                          value.get_maximum_value()), (0, 0, 255), "value, minimum, maximum")
+        # Each value brought into range, shown in the field and passed by QShiftByte.
+        cases = [(7, "7"), (300, "255"), (-4, "0"), (254, "254")]
+        expected = []
+        for number, text in cases:
+            self.assertTrue(value.set_current_value(number), f"setting {number}")
+            self.wait_for_text(spin, text, f"the field after setting {number}")
+            running.click("Button9")
+            expected.append(f"QShiftByte {text} 1")
+            running.expect_trace(expected, f"QShiftByte after setting {number}")
+        # Stepping as the arrows step: by one, into range.
+        for step, text in [("Increase", "255"), ("Increase", "255"), ("Decrease", "254")]:
+            self.action(spin, step)
+            self.wait_for_text(spin, text, f"the field after {step}")
+        running.click("Button9")
+        running.expect_trace_ends(expected + ["QShiftByte 254 1"], "QShiftByte after stepping")
+
+    def test_combo_box_item_selected_from_its_list(self):
+        running = self.start()
+        combo = running.accessible("ComboBox1")
+        items = combo.get_child_at_index(0)
+        field = combo.get_child_at_index(1)
+        expected = []
+        # The item selected is shown and sent; selecting the selected one again keeps it.
+        for row, text, word in [(1, "D - Low", 86), (1, "D - Low", 86), (2, "D - High", 87),
+                                (0, "D - HiZ", 85)]:
+            self.action(items.get_child_at_index(row), "Toggle")
+            self.wait_for_text(field, text, f"the field after selecting {text}")
+            running.click("Button7")
+            expected.append(f"QSetPins {word}")
+            running.expect_trace(expected, f"QSetPins after selecting {text}")
+
+    def test_combo_box_text_set_is_completed_as_typed(self):
+        running = self.start()
+        cases = [
+            ("ComboBox1", "D - Low", "D - Low", 86),
+            ("ComboBox1", "d - hi", "d - hiZ", 85),    # completed, the part set as it was set
+            ("ComboBox1", "x", "x", 84),               # no item: field 0
+            ("ComboBox1", "", "", 84),
+            # With ComboBox1's field still empty:
+            ("ComboBox4", "L - H", "L - HiZ", 84),     # the first item that begins so
+            ("ComboBox4", "l - high", "l - high", 212),
+        ]
+        expected = []
+        for combo, text, shown, word in cases:
+            with self.subTest(combo=combo, text=text):
+                field = running.accessible(combo).get_child_at_index(1)
+                self.assertTrue(field.get_editable_text_iface().set_text_contents(text))
+                self.wait_for_text(field, shown, f"{combo}'s field after setting {text!r}")
+                running.click("Button7")
+                expected.append(f"QSetPins {word}")
+                running.expect_trace(expected, f"QSetPins after setting {text!r} in {combo}")
 
 
 class CloseTest(ProgramTestCase):
