@@ -19,6 +19,7 @@ TForm1::TForm1(zembra::Programmer& programmer, QWidget* parent)
     // are created rather than all over again when moved in.
     client_ = scrolledClientArea(*this);
     controls_ = buildControls(*client_);
+    controlsExtent_ = client_->size();
     QWidget* firstFocus = chainTabOrder(controls_);
     bindMembers();
     wireClicks();
@@ -78,7 +79,18 @@ void TForm1::wireClicks() {
 void TForm1::runAction(const FormButton& button) {
     const std::optional<zembra::window::LabelUpdate> update =
         zembra::window::clickButton(button.objectName().toStdString(), programmer_, values_);
-    if (update)
-        namedControl<FormLabel>(controls_, update->label)
-            ->setCaption(QString::fromStdString(update->text));
+    if (!update)
+        return;
+    namedControl<FormLabel>(controls_, update->label)
+        ->setCaption(QString::fromStdString(update->text));
+    fitClientArea();
+}
+
+void TForm1::fitClientArea() {
+    // What the controls need, and what the labels that grow need as they stand: as far as the
+    // window scrolls.
+    QRect needed(QPoint(), controlsExtent_);
+    for (const FormLabel* label : {Label1, Label3})
+        needed |= QRect(label->mapTo(client_, QPoint()), label->size());
+    client_->resize(needed.size());
 }
