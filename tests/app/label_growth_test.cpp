@@ -5,7 +5,7 @@
 #include "main_window_test.h"
 #include "maintest.h"
 
-#include <QFontDatabase>
+#include <QFontInfo>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
@@ -49,10 +49,10 @@ private slots:
         QFETCH(QSize, outer);
         QFETCH(QString, face);
         if (!face.isEmpty()) {
-            if (!QFontDatabase::families().contains(face))
-                QSKIP("the wider face is not installed");
             QFont font = form()->font();
             font.setFamily(face);
+            if (QFontInfo(font).family() != face)
+                QSKIP("the wider face is not installed");
             form()->setFont(font);
         }
         form()->resize(outer);
