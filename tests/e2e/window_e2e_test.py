@@ -648,6 +648,14 @@ class CloseTest(ProgramTestCase):
         self.assertEqual(status, 0, f"exit status; standard error:\n{running.stderr()}")
         self.assertEqual(running.trace(), [], "calls made while closing")
 
+    def test_close_request_right_after_a_click(self):
+        running = self.start()
+        running.click("Button1")
+        running.close_by_window_manager()
+        status = running.wait_for_exit()
+        self.assertEqual(status, 0, f"exit status; standard error:\n{running.stderr()}")
+        self.assertEqual(running.trace(), ["QOpenZembra -1"], "calls made")
+
 
 class TitleTest(unittest.TestCase):
     """The program's title, from its file name, on its stop box and as its windows' class."""
@@ -712,6 +720,14 @@ class DesktopTest(ProgramTestCase):
         self.assertLess(client[2:], WINDOW_PLACE[2:], "the client area, inside a frame")
         running.click("Button1")
         running.expect_trace_ends(["QOpenZembra -1"], "a click on QOpenZembra in the frame")
+
+    def test_close_key_right_after_a_click(self):
+        # The window manager's close key acts on the window just clicked, which has the focus.
+        running = self.start()
+        running.click("Button1")
+        DESK.xdotool("key", "alt+F4")
+        self.assertEqual(running.wait_for_exit(), 0, f"exit status; {running.stderr()}")
+        self.assertEqual(running.trace(), ["QOpenZembra -1"], "calls made")
 
     def test_moves_and_resizes_after_the_start_stand(self):
         # Asked of the window manager as a person's drag asks it; the program is seen to have
