@@ -656,6 +656,15 @@ class CloseTest(ProgramTestCase):
         self.assertEqual(status, 0, f"exit status; standard error:\n{running.stderr()}")
         self.assertEqual(running.trace(), ["QOpenZembra -1"], "calls made")
 
+    def test_window_destroyed_by_another_client(self):
+        # xdotool windowclose destroys the window rather than asking it to close.
+        running = self.start()
+        running.click("Button1")
+        DESK.xdotool("windowclose", str(running.window))
+        status = running.wait_for_exit()
+        self.assertEqual(status, 0, f"exit status; standard error:\n{running.stderr()}")
+        self.assertEqual(running.trace(), ["QOpenZembra -1"], "calls made")
+
 
 class TitleTest(unittest.TestCase):
     """The program's title, from its file name, on its stop box and as its windows' class."""
