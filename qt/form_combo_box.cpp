@@ -30,6 +30,12 @@ FormComboBox::FormComboBox(const std::vector<std::string>& items, QWidget* paren
             &FormComboBox::markCurrentInList);
 }
 
+void FormComboBox::hidePopup() {
+    QComboBox::hidePopup();
+    // The pointer may have left the list's selection elsewhere, as when it is closed unpicked.
+    markCurrentInList();
+}
+
 void FormComboBox::keyPressEvent(QKeyEvent* event) {
     // Enter does nothing here; it must not commit the text or reach the window.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)

@@ -22,6 +22,8 @@ class FormComboBox : public QComboBox {
 public:
     FormComboBox(const std::vector<std::string>& items, QWidget* parent);
 
+    void hidePopup() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
