@@ -621,21 +621,14 @@ class AccessibilityTest(ProgramTestCase):
     def test_combo_box_item_selected_after_the_list_was_closed_unpicked(self):
         # Moved to "D - High" in the open list, which is then closed with Escape: the list shows
         # the selected item again, and "D - High" selected from outside is picked.
-        from gi.repository import Atspi
         running = self.start()
-        combo = running.accessible("ComboBox1")
-        items = combo.get_child_at_index(0)
-
-        def showing():
-            items.clear_cache()
-            return items.get_state_set().contains(Atspi.StateType.SHOWING)
-        running.key(*["Tab"] * TAB_ORDER.index("ComboBox1"), "alt+Down")
-        wait_until(showing, "the list open")
-        running.key("Down", "Down", "Escape")
-        wait_until(lambda: not showing(), "the list closed")
+        items = running.accessible("ComboBox1").get_child_at_index(0)
+        field = running.accessible("ComboBox1").get_child_at_index(1)
+        running.key(*["Tab"] * TAB_ORDER.index("ComboBox1"), "alt+Down", "Down", "Down", "Escape")
+        # The click reaches QGetPins only once the list is closed.
+        running.expect_trace_ends([], "with the list closed")
         self.action(items.get_child_at_index(2), "Toggle")
-        self.wait_for_text(combo.get_child_at_index(1), "D - High", "the field")
-        running.expect_trace_ends([], "before QSetPins")
+        self.wait_for_text(field, "D - High", "the field")
         running.click("Button7")
         running.expect_trace(["QGetPins", "QSetPins 87"], "QSetPins after the selection")
 
