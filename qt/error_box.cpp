@@ -1,10 +1,13 @@
 #include "error_box.h"
 
+#include "window_class.h"
+
 #include <QCoreApplication>
 #include <QMessageBox>
 
 void showErrorBox(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
                     QMessageBox::Ok, parent);
+    nameWindowClass(box);
     box.exec();
 }

@@ -1,5 +1,6 @@
 #include "form_controls.h"
 
+#include "accessible_name.h"
 #include "control_table.h"
 #include "form_button.h"
 #include "form_combo_box.h"
@@ -47,6 +48,7 @@ ControlsByName buildControls(QWidget& clientArea) {
     for (const window::Control& entry : window::controls()) {
         QWidget* control = createControl(entry, controls.at(entry.parent));
         control->setObjectName(QString::fromStdString(entry.name));
+        control->setAccessibleName(QString::fromStdString(window::accessibleName(entry)));
         control->setAccessibleDescription(QString::fromStdString(entry.name));
         const window::Rect place = window::scaledPlace(entry.place, zeroHeight, facts);
         control->setGeometry(place.left, place.top, place.width, place.height);

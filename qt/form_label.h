@@ -9,6 +9,6 @@ class FormLabel : public QLabel {
 public:
     explicit FormLabel(QWidget* parent);
 
-    // Replaces the text and fits the width to it.
+    // Replaces the text, and the accessible name with it, and fits the width to it.
     void setCaption(const QString& text);
 };

@@ -3,11 +3,14 @@
 #include "spin_edit_rules.h"
 #include "spin_value.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProxyStyle>
+
+#include <string>
 
 namespace window = zembra::window;
 
@@ -51,10 +54,19 @@ FormSpinEdit::FormSpinEdit(const window::Control& entry, QWidget* parent)
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setKeyboardTracking(false);
     showText(entry.text);
+    // Whatever changes the text changes the value a screen reader announces.
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        QAccessibleValueChangeEvent changed(this, value());
+        QAccessible::updateAccessibility(&changed);
+    });
 }
 
 int FormSpinEdit::value() const {
     return window::spinValue(text().toStdString(), range_);
+}
+
+void FormSpinEdit::setValue(int number) {
+    showText(window::spinStepped(std::to_string(number), 0, range_));
 }
 
 void FormSpinEdit::stepBy(int steps) {

@@ -11,13 +11,25 @@
 // Unlike QSpinBox it keeps whatever text is pasted or typed until it loses focus: the spin edit
 // rules decide which typed characters it takes, what stepping shows and what leaving the field
 // brings into range; text that is no number stays as it is and reads as the minimum.
+//
+// Assistive technology reads and sets it through its value, minimum, maximum and step size, as
+// Qt's accessibility does for every spin box; its increase and decrease step by that size.
 class FormSpinEdit : public QAbstractSpinBox {
     Q_OBJECT
+    Q_PROPERTY(int value READ value WRITE setValue)
+    Q_PROPERTY(int minimum READ minimum CONSTANT)
+    Q_PROPERTY(int maximum READ maximum CONSTANT)
+    Q_PROPERTY(int stepSize READ stepSize CONSTANT)
 public:
     FormSpinEdit(const zembra::window::Control& entry, QWidget* parent);
 
     // The text's value as the commands read it (see spinValue).
     int value() const;
+    // Shows the number brought into range, in decimal, as stepping shows its result.
+    void setValue(int number);
+    int minimum() const { return range_.minimum; }
+    int maximum() const { return range_.maximum; }
+    int stepSize() const { return 1; }
 
     void stepBy(int steps) override;
 

@@ -1,6 +1,7 @@
 #include "maintest.h"
 
 #include "button_dispatch.h"
+#include "form_accessibility.h"
 #include "guarded_click.h"
 #include "named_control.h"
 #include "scrolled_client_area.h"
@@ -12,11 +13,13 @@
 TForm1::TForm1(zembra::Programmer& programmer, QWidget* parent)
     : QWidget(parent), programmer_(programmer), client_(nullptr), values_(controls_) {
     setObjectName(QStringLiteral("Form1"));
+    installFormAccessibility();
     dressMainWindow(*this);
     // In place before the controls exist, so they take the window's font and palette as they
     // are created rather than all over again when moved in.
     client_ = scrolledClientArea(*this);
     controls_ = buildControls(*client_);
+    controlsExtent_ = client_->size();
     QWidget* firstFocus = chainTabOrder(controls_);
     bindMembers();
     wireClicks();
@@ -76,7 +79,18 @@ void TForm1::wireClicks() {
 void TForm1::runAction(const FormButton& button) {
     const std::optional<zembra::window::LabelUpdate> update =
         zembra::window::clickButton(button.objectName().toStdString(), programmer_, values_);
-    if (update)
-        namedControl<FormLabel>(controls_, update->label)
-            ->setCaption(QString::fromStdString(update->text));
+    if (!update)
+        return;
+    namedControl<FormLabel>(controls_, update->label)
+        ->setCaption(QString::fromStdString(update->text));
+    fitClientArea();
+}
+
+void TForm1::fitClientArea() {
+    // What the controls need, and what the labels that grow need as they stand: as far as the
+    // window scrolls.
+    QRect needed(QPoint(), controlsExtent_);
+    for (const FormLabel* label : {Label1, Label3})
+        needed |= QRect(label->mapTo(client_, QPoint()), label->size());
+    client_->resize(needed.size());
 }

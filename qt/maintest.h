@@ -74,9 +74,12 @@ private:
     void wireClicks();
     // Runs the button's table action and shows its label update, if any.
     void runAction(const FormButton& button);
+    // Sizes the client area to hold the controls and the labels as they now stand.
+    void fitClientArea();
 
     zembra::Programmer& programmer_;
     QWidget* client_;
+    QSize controlsExtent_; // what the controls need at their starting sizes
     ControlsByName controls_;
     FormValues values_;
 };

@@ -12,8 +12,9 @@ Qt's own defaults otherwise. There is no window manager, unless a test starts on
 the display.
 
     window_e2e_test.py --program PATH --control-table JSON [--broken-library PATH]
-                       [--library-path DIR] [--program-env NAME=VALUE ...]
-                       [--readme README.md] [unittest arguments]
+                       [--faulting-library PATH] [--library-path DIR]
+                       [--program-env NAME=VALUE ...] [--readme README.md]
+                       [unittest arguments]
 
 --library-path and --program-env apply to the program whenever it runs on the simulator beside
 it: LD_LIBRARY_PATH is searched before the program's RUNPATH, so a folder holding another
@@ -48,13 +49,14 @@ DESIGN_DPI = None  # the resolution at which the table's places hold unscaled
 PANELS = {}  # each panel's left and top on the client area
 BUTTONS = {}  # each button's parent ("" or a panel) and place relative to it
 FIRST_CALLS = {}  # the one call each button makes on a window just started
-CAPTIONS = {}  # each button's caption
+BUTTON_CAPTIONS = {}  # each button's caption
 TAB_ORDER = []  # the focus chain from the first control on; Tab after the last wraps
 
 
 def read_control_table(path):
     """Sets the window's facts above from the control table written as JSON by the build."""
-    global CAPTION, WINDOW_PLACE, DESIGN_DPI, PANELS, BUTTONS, FIRST_CALLS, CAPTIONS, TAB_ORDER
+    global CAPTION, WINDOW_PLACE, DESIGN_DPI, PANELS, BUTTONS, FIRST_CALLS, BUTTON_CAPTIONS
+    global TAB_ORDER
     with open(path) as file:
         table = json.load(file)
 
@@ -70,7 +72,7 @@ def read_control_table(path):
     BUTTONS = {c["name"]: (c["parent"], place(c["place"])) for c in controls
                if c["kind"] == "button"}
     FIRST_CALLS = {c["name"]: c["firstCall"] for c in controls if c["kind"] == "button"}
-    CAPTIONS = {c["name"]: c["text"] for c in controls if c["kind"] == "button"}
+    BUTTON_CAPTIONS = {c["name"]: c["text"] for c in controls if c["kind"] == "button"}
     TAB_ORDER = table["focusChain"]
     if TAB_ORDER[0] != table["firstFocus"]:
         fail("the control table's first focus is not the first of its focus chain")
@@ -80,8 +82,8 @@ def read_control_table(path):
 ENTER_KEYS = ("Return", "KP_Enter")
 
 # Set from the command line before the tests run.
-OPTIONS = argparse.Namespace(program=None, broken_library=None, library_path=None, program_env=[],
-                             readme=None)
+OPTIONS = argparse.Namespace(program=None, broken_library=None, faulting_library=None,
+                             library_path=None, program_env=[], readme=None)
 
 
 def guard_sessions(folder):
@@ -543,6 +545,117 @@ class LabelsTest(ProgramTestCase):
                 running.stop()
 
 
+class AccessibilityTest(ProgramTestCase):
+    """The controls as a screen reader or a test robot (Orca, dogtail) names and operates them
+    over the accessibility bus: each way goes through the rules the keyboard goes through, and
+    the calls then made show what the commands read."""
+
+    # The controls whose own text is a value, named by what they set.
+    SETTING_NAMES = {"ComboBox1": "Pin D", "ComboBox2": "Pin C", "ComboBox3": "Pin P",
+                     "ComboBox4": "Pin L", "SpinEdit1": "Data byte", "ComboBox5": "Shift mode",
+                     "ComboBox6": "Input"}
+
+    def wait_for_text(self, accessible, expected, what):
+        """Waits until the text of accessible (a field) is expected."""
+        last = []
+
+        def shown():
+            accessible.clear_cache()
+            text = accessible.get_text_iface()
+            last[:] = [text.get_text(0, text.get_character_count())]
+            return last[0] == expected
+        try:
+            wait_until(shown, what)
+        except AssertionError:
+            fail(f"{what}: expected {expected!r}, the field shows {last[0]!r}")
+
+    def action(self, accessible, name):
+        actions = accessible.get_action_iface()
+        names = [actions.get_action_name(i) for i in range(actions.get_n_actions())]
+        self.assertIn(name, names, "the actions offered")
+        self.assertTrue(actions.do_action(names.index(name)), f"the action {name}")
+
+    def test_each_control_named_by_what_it_sets(self):
+        running = self.start()
+        expected = dict(self.SETTING_NAMES)
+        expected.update({button: caption for button, caption in BUTTON_CAPTIONS.items()})
+        for control, name in expected.items():
+            with self.subTest(control=control):
+                self.assertEqual(running.accessible(control).get_name(), name)
+
+    def test_spin_edit_value_set_as_the_keyboard_sets_it(self):
+        running = self.start()
+        spin = running.accessible("SpinEdit1")
+        value = spin.get_value_iface()
+        self.assertEqual((value.get_current_value(), value.get_minimum_value(),
+                          value.get_maximum_value()), (0, 0, 255), "value, minimum, maximum")
+        # Each value brought into range, shown in the field and passed by QShiftByte.
+        cases = [(7, "7"), (300, "255"), (-4, "0"), (254, "254")]
+        expected = []
+        for number, text in cases:
+            self.assertTrue(value.set_current_value(number), f"setting {number}")
+            self.wait_for_text(spin, text, f"the field after setting {number}")
+            running.click("Button9")
+            expected.append(f"QShiftByte {text} 1")
+            running.expect_trace(expected, f"QShiftByte after setting {number}")
+        # Stepping as the arrows step: by one, into range.
+        for step, text in [("Increase", "255"), ("Increase", "255"), ("Decrease", "254")]:
+            self.action(spin, step)
+            self.wait_for_text(spin, text, f"the field after {step}")
+        running.click("Button9")
+        running.expect_trace_ends(expected + ["QShiftByte 254 1"], "QShiftByte after stepping")
+
+    def test_combo_box_item_selected_from_its_list(self):
+        running = self.start()
+        combo = running.accessible("ComboBox1")
+        items = combo.get_child_at_index(0)
+        field = combo.get_child_at_index(1)
+        expected = []
+        # The item selected is shown and sent; selecting the selected one again keeps it.
+        for row, text, word in [(1, "D - Low", 86), (1, "D - Low", 86), (2, "D - High", 87),
+                                (0, "D - HiZ", 85)]:
+            self.action(items.get_child_at_index(row), "Toggle")
+            self.wait_for_text(field, text, f"the field after selecting {text}")
+            running.click("Button7")
+            expected.append(f"QSetPins {word}")
+            running.expect_trace(expected, f"QSetPins after selecting {text}")
+
+    def test_combo_box_item_selected_after_the_list_was_closed_unpicked(self):
+        # Moved to "D - High" in the open list, which is then closed with Escape: the list shows
+        # the selected item again, and "D - High" selected from outside is picked.
+        running = self.start()
+        items = running.accessible("ComboBox1").get_child_at_index(0)
+        field = running.accessible("ComboBox1").get_child_at_index(1)
+        running.key(*["Tab"] * TAB_ORDER.index("ComboBox1"), "alt+Down", "Down", "Down", "Escape")
+        # The click reaches QGetPins only once the list is closed.
+        running.expect_trace_ends([], "with the list closed")
+        self.action(items.get_child_at_index(2), "Toggle")
+        self.wait_for_text(field, "D - High", "the field")
+        running.click("Button7")
+        running.expect_trace(["QGetPins", "QSetPins 87"], "QSetPins after the selection")
+
+    def test_combo_box_text_set_is_completed_as_typed(self):
+        running = self.start()
+        cases = [
+            ("ComboBox1", "D - Low", "D - Low", 86),
+            ("ComboBox1", "d - hi", "d - hiZ", 85),    # completed, the part set as it was set
+            ("ComboBox1", "x", "x", 84),               # no item: field 0
+            ("ComboBox1", "", "", 84),
+            # With ComboBox1's field still empty:
+            ("ComboBox4", "L - H", "L - HiZ", 84),     # the first item that begins so
+            ("ComboBox4", "l - high", "l - high", 212),
+        ]
+        expected = []
+        for combo, text, shown, word in cases:
+            with self.subTest(combo=combo, text=text):
+                field = running.accessible(combo).get_child_at_index(1)
+                self.assertTrue(field.get_editable_text_iface().set_text_contents(text))
+                self.wait_for_text(field, shown, f"{combo}'s field after setting {text!r}")
+                running.click("Button7")
+                expected.append(f"QSetPins {word}")
+                running.expect_trace(expected, f"QSetPins after setting {text!r} in {combo}")
+
+
 class CloseTest(ProgramTestCase):
     def test_close_request_ends_the_program_without_a_call(self):
         running = self.start()
@@ -550,6 +663,69 @@ class CloseTest(ProgramTestCase):
         status = running.wait_for_exit()
         self.assertEqual(status, 0, f"exit status; standard error:\n{running.stderr()}")
         self.assertEqual(running.trace(), [], "calls made while closing")
+
+    def test_close_request_right_after_a_click(self):
+        running = self.start()
+        running.click("Button1")
+        running.close_by_window_manager()
+        status = running.wait_for_exit()
+        self.assertEqual(status, 0, f"exit status; standard error:\n{running.stderr()}")
+        self.assertEqual(running.trace(), ["QOpenZembra -1"], "calls made")
+
+    def test_window_destroyed_by_another_client(self):
+        # xdotool windowclose destroys the window rather than asking it to close.
+        running = self.start()
+        running.click("Button1")
+        DESK.xdotool("windowclose", str(running.window))
+        status = running.wait_for_exit()
+        self.assertEqual(status, 0, f"exit status; standard error:\n{running.stderr()}")
+        self.assertEqual(running.trace(), ["QOpenZembra -1"], "calls made")
+
+
+class TitleTest(unittest.TestCase):
+    """The program's title, from its file name, on its stop box and as its windows' class."""
+
+    def window_names(self, window):
+        """The window's title (_NET_WM_NAME, WM_NAME) and its class (WM_CLASS, None without)."""
+        x = DESK.x()
+        resource = x.create_resource_object("window", window)
+        net_name = resource.get_full_property(x.intern_atom("_NET_WM_NAME"), 0)
+        return ((net_name.value.decode() if net_name else None), resource.get_wm_name(),
+                resource.get_wm_class())
+
+    def test_title_from_the_file_name(self):
+        if not OPTIONS.faulting_library:
+            self.skipTest("no --faulting-library given")
+        # Everything from the first "." goes, and every character after the first is in lower
+        # case; the file name of a hidden file leaves nothing.
+        cases = [(".hidden", ""), ("TEST.bin", "Test"),
+                 ("zembra_dll_example", "zembra_dll_example")]
+        for file_name, title in cases:
+            with self.subTest(file_name=file_name):
+                folder = tempfile.mkdtemp(prefix="title-", dir=DESK.folder)
+                program = os.path.join(folder, file_name)
+                shutil.copy2(OPTIONS.program, program)
+                shutil.copy2(OPTIONS.faulting_library, os.path.join(folder, "libzembra.so"))
+                running = RunningProgram(settings={"ZEMBRA_MISBEHAVE": "QGetPins=bad-read"},
+                                         program=program)
+                self.addCleanup(running.stop)
+                running.wait_for_window()
+                # Qt 5 writes no class where the title is empty.
+                classes = [(title, title)] + ([None] if not title else [])
+                self.assertIn(self.window_names(running.window)[2], classes,
+                              "the main window's class")
+                running.click("Button8")  # QGetPins faults: the stop box
+
+                def box():
+                    running.check_alive()
+                    shown = [int(line) for line in DESK.xdotool(
+                        "search", "--onlyvisible", "--pid", str(running.process.pid)).split()]
+                    return [window for window in shown if window != running.window]
+                boxes = wait_until(box, "the stop box")
+                net_name, name, window_class = self.window_names(boxes[0])
+                self.assertEqual((net_name, name), (title, title), "the stop box's title")
+                self.assertIn(window_class, classes, "the stop box's class")
+                running.stop()
 
 
 class DesktopTest(ProgramTestCase):
@@ -570,6 +746,14 @@ class DesktopTest(ProgramTestCase):
         self.assertLess(client[2:], WINDOW_PLACE[2:], "the client area, inside a frame")
         running.click("Button1")
         running.expect_trace_ends(["QOpenZembra -1"], "a click on QOpenZembra in the frame")
+
+    def test_close_key_right_after_a_click(self):
+        # The window manager's close key acts on the window just clicked, which has the focus.
+        running = self.start()
+        running.click("Button1")
+        DESK.xdotool("key", "alt+F4")
+        self.assertEqual(running.wait_for_exit(), 0, f"exit status; {running.stderr()}")
+        self.assertEqual(running.trace(), ["QOpenZembra -1"], "calls made")
 
     def test_moves_and_resizes_after_the_start_stand(self):
         # Asked of the window manager as a person's drag asks it; the program is seen to have
@@ -816,7 +1000,7 @@ class ReadmeTest(unittest.TestCase):
             labels = [program.accessible(name) for name in ("Label1", "Label3")]
             for captions, expected in block["clicks"]:
                 for caption in captions:
-                    buttons = [name for name, control in CAPTIONS.items() if control == caption]
+                    buttons = [name for name, control in BUTTON_CAPTIONS.items() if control == caption]
                     self.assertTrue(buttons, f"README.md asks for a click on {caption}")
                     program.click(buttons[0])
                 names = []
@@ -848,6 +1032,7 @@ def main():
     parser.add_argument("--control-table", required=True,
                         help="the control table as JSON, written by the build")
     parser.add_argument("--broken-library", help="a libzembra.so that lacks QGetPins")
+    parser.add_argument("--faulting-library", help="the misbehaving libzembra.so, whose QGetPins is made to fault")
     parser.add_argument("--library-path", help="LD_LIBRARY_PATH for the program on the simulator")
     parser.add_argument("--program-env", action="append", default=[], metavar="NAME=VALUE",
                         help="more environment for the program on the simulator")
