@@ -12,8 +12,30 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zembra::testing {
+
+// A text in quotes, every byte outside printable ASCII as <NN> in hexadecimal: for the names
+// of cases.
+inline std::string quoted(const std::string& text) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (unsigned char byte : text)
+        if (byte >= 0x20 && byte < 0x7F)
+            out += char(byte);
+        else
+            out += std::string("<") + digits[byte >> 4] + digits[byte & 15] + ">";
+    return out + "\"";
+}
+
+// Recorded calls as one line, for comparing and printing.
+inline std::string callsText(const std::vector<Call>& calls) {
+    std::string text;
+    for (const Call& call : calls)
+        text += toString(call) + "; ";
+    return text;
+}
 
 // The tool's window, created hidden in the test's own process and driven by the messages its
 // controls and the keyboard would send: a click is the button's BN_CLICKED, a key goes through

@@ -8,18 +8,24 @@
 
 #include <cstdlib>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
 using zembra::testing::Call;
+using zembra::testing::callsText;
 using zembra::testing::HiddenWindowTest;
 
 struct ButtonCall {
     const char* button;
     Call call;
 };
+
+void PrintTo(const ButtonCall& c, std::ostream* out) {
+    *out << c.button << " " << toString(c.call);
+}
 
 // The call of each button on a window just opened: every pin high-impedance (01 in each field
 // of the word), data byte 0, mode 1, input D.
@@ -38,13 +44,6 @@ const ButtonCall buttonCalls[] = {
     {"Button12", {"QCheckSupplyVoltage", {}}},
     {"Button13", {"AGetProgList", {6}}},
 };
-
-std::string callsText(const std::vector<Call>& calls) {
-    std::string text;
-    for (const Call& call : calls)
-        text += toString(call) + "; ";
-    return text;
-}
 
 class ButtonClickTest : public HiddenWindowTest,
                         public ::testing::WithParamInterface<ButtonCall> {};
@@ -117,6 +116,10 @@ struct Readout {
     const char* label1;
     const char* label3;
 };
+
+void PrintTo(const Readout& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const Readout readouts[] = {
     {"NothingPending", {}, {"Button5"}, "Returned value: ", ""},

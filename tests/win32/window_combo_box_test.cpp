@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -61,6 +62,10 @@ struct Completion {
     const char* button; // whose call reads the combo box
     const char* call;
 };
+
+void PrintTo(const Completion& c, std::ostream* out) {
+    *out << zembra::testing::quoted(c.typed) << " typed into " << c.comboBox;
+}
 
 // D is bits 0-1 of the pin-state word, L bits 6-7; each field is the item's index plus one, 0
 // when no item is selected. The typed part keeps its case, the completed part is the item's.

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
+using zembra::testing::callsText;
 using zembra::testing::HiddenWindowTest;
 
 const std::vector<std::string> tabOrder = {
@@ -17,13 +19,6 @@ const std::vector<std::string> tabOrder = {
     "ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "Button8",  "SpinEdit1", "Button9",
     "ComboBox5", "ComboBox6", "Button10",  "Button11",  "Button12", "Button13",
 };
-
-std::string callsText(const std::vector<zembra::testing::Call>& calls) {
-    std::string text;
-    for (const zembra::testing::Call& call : calls)
-        text += toString(call) + "; ";
-    return text;
-}
 
 using KeyboardTest = HiddenWindowTest;
 
@@ -77,6 +72,10 @@ struct KeyCase {
     const char* focus;
     const char* calls;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const KeyCase keyCases[] = {
     {"EnterAtStart", 0, VK_RETURN, "Button1", "QOpenZembra -1; "},

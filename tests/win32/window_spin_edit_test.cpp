@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -20,8 +21,8 @@ protected:
         ASSERT_EQ(text(), "");
     }
 
-    std::string text() const { return windowText(const_cast<SpinEditTest*>(this)->field()); }
     HWND field() { return form().SpinEdit1; }
+    std::string text() { return windowText(field()); }
 
     // The call QShiftByte makes now.
     std::string shiftByteCall() {
@@ -37,6 +38,10 @@ struct Typed {
     const char* afterLeaving; // the text once Tab has moved on
     const char* call;         // QShiftByte's call then
 };
+
+void PrintTo(const Typed& c, std::ostream* out) {
+    *out << "typed " << zembra::testing::quoted(c.typed);
+}
 
 // The locale's decimal separator is ".".
 const Typed typedCases[] = {
@@ -79,6 +84,11 @@ struct Steps {
     int presses;
     const char* text;
 };
+
+void PrintTo(const Steps& c, std::ostream* out) {
+    *out << c.presses << (c.key == VK_UP ? " up" : " down") << " from "
+         << zembra::testing::quoted(c.typed);
+}
 
 const Steps stepCases[] = {
     {"0", VK_UP, 3, "3"},       {"0", VK_DOWN, 1, "0"}, {"254", VK_UP, 2, "255"},
@@ -132,6 +142,10 @@ struct Pasted {
     const char* afterLeaving;
     const char* call;
 };
+
+void PrintTo(const Pasted& c, std::ostream* out) {
+    *out << "pasted " << zembra::testing::quoted(c.pasted);
+}
 
 const Pasted pastedCases[] = {
     {"abc", "abc", "QShiftByte 0 1"}, // not a number: left as it is, read as 0
