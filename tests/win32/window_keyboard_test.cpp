@@ -108,6 +108,21 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyOnTheFocusedControlTest, ::testing::ValuesIn(k
                              return std::string(info.param.name);
                          });
 
+// Enter on a combo box with its list open is the list's: it closes the list and keeps the item
+// chosen in it.
+TEST_F(KeyboardTest, EnterInAnOpenListIsTheLists) {
+    tabTo("ComboBox1");
+    SendMessageW(form().ComboBox1, CB_SHOWDROPDOWN, TRUE, 0);
+    ASSERT_NE(SendMessageW(form().ComboBox1, CB_GETDROPPEDSTATE, 0, 0), 0);
+    press(VK_DOWN);
+    EXPECT_FALSE(press(VK_RETURN));
+    EXPECT_EQ(SendMessageW(form().ComboBox1, CB_GETDROPPEDSTATE, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(form().ComboBox1, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(windowText(form().ComboBox1), "D - Low");
+    EXPECT_EQ(focusName(), "ComboBox1");
+    EXPECT_TRUE(programmer().calls.empty());
+}
+
 // With Ctrl or Alt held the keys are not the window's.
 TEST_F(KeyboardTest, TabWithControlHeldIsNotTaken) {
     BYTE keys[256];
