@@ -86,13 +86,15 @@ protected:
             SendMessageW(GetFocus(), WM_CHAR, WPARAM(unit), 1);
     }
 
+    // Backspace: the key, whose character deletes the selection or the character before the
+    // caret.
     void backspace() { press(VK_BACK); }
 
     // The control table's name of the control that has the focus, or of the control whose part
     // (a combo box's field) has it; "(none)" when no control of the window has it.
     std::string focusName() const;
 
-    // Tab from the start until the named control has the focus.
+    // Tab until the named control has the focus (entering an edit field selects its text).
     void tabTo(const std::string& name);
 
 private:
