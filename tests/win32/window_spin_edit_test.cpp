@@ -1,7 +1,9 @@
 // The hidden window's spin edit: which typed characters it takes, its arrow keys and arrows
 // stepping by 1 within its range, and the text it brings into range when it loses the focus.
 
+#include "form_spin_edit.h"
 #include "hidden_window.h"
+#include "spin_edit_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 namespace {
 
 using zembra::testing::HiddenWindowTest;
+namespace window = zembra::window;
 
 class SpinEditTest : public HiddenWindowTest {
 protected:
@@ -135,6 +138,53 @@ TEST_F(SpinEditTest, ArrowsPressedStepByOneWithinTheRange) {
         pressAt(bounds.bottom * 3 / 4);
     EXPECT_EQ(text(), "0");
     EXPECT_EQ(shiftByteCall(), "QShiftByte 0 1");
+}
+
+// Holding an arrow repeats its step on each tick of the spin edit's timer while the pointer
+// stays on that arrow; letting go stops the ticks.
+TEST_F(SpinEditTest, HoldingAnArrowRepeatsWhileThePointerStaysOnIt) {
+    HWND arrows = GetWindow(field(), GW_HWNDNEXT);
+    RECT bounds;
+    GetClientRect(arrows, &bounds);
+    const auto pointAt = [arrows, &bounds](int y) {
+        POINT point{bounds.right / 2, y};
+        ClientToScreen(arrows, &point);
+        SetCursorPos(point.x, point.y);
+    };
+    // The next tick of the repeat's timer, handled (the up-down control's own timers pass by
+    // as they come); false when none comes within the time.
+    const auto tick = [arrows](DWORD within) {
+        const DWORD start = GetTickCount();
+        MSG message;
+        for (;;) {
+            while (PeekMessageW(&message, arrows, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+                DispatchMessageW(&message);
+                if (message.wParam == spinRepeatTimerId)
+                    return true;
+            }
+            if (GetTickCount() - start > within)
+                return false;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_TIMER);
+        }
+    };
+    const DWORD generously = 5000;
+    const int upper = bounds.bottom / 4;
+    pointAt(upper);
+    SendMessageW(arrows, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bounds.right / 2, upper));
+    ASSERT_EQ(GetCapture(), arrows);
+    EXPECT_EQ(text(), "1");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(tick(generously));
+    EXPECT_EQ(text(), "4");
+    pointAt(bounds.bottom * 3 / 4); // onto the other arrow: it ticks on, stepping nothing
+    ASSERT_TRUE(tick(generously));
+    EXPECT_EQ(text(), "4");
+    pointAt(upper);
+    ASSERT_TRUE(tick(generously));
+    EXPECT_EQ(text(), "5");
+    SendMessageW(arrows, WM_LBUTTONUP, 0, MAKELPARAM(bounds.right / 2, upper));
+    EXPECT_FALSE(tick(window::spinRepeatDelayMs + 100));
+    EXPECT_EQ(text(), "5");
 }
 
 struct Pasted {
