@@ -56,6 +56,11 @@ protected:
     // first control.
     void open(Programmer& programmer) {
         form_.reset();
+        // The window closed asks the message loop to end; there is none here, and the request
+        // would end the next modal loop (a message box's) at once.
+        MSG quit;
+        while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
         form_ = std::make_unique<TForm1>(GetModuleHandleW(nullptr), programmer);
         SetActiveWindow(window());
     }
