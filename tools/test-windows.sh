@@ -8,8 +8,9 @@
 # waiting for a click. Its server is started and the prefix booted before CTest with the standard
 # streams detached, since Wine's helper processes would otherwise inherit CTest's output pipes,
 # making every test wait for them (and once hanging a run); it is stopped again on the way out.
-# The tests of the window (CTest label wine_e2e) bring their own display, prefix and server
-# instead (tests/win32/).
+# The tests of the window bring their own prefix and server instead (tests/win32/): the
+# in-process ones a copy of this prefix with Wine's null display driver, the real-input ones
+# (CTest label wine_e2e) a display too.
 
 # Both can be moved, so that several builds can run side by side.
 windows_folder=${ZEMBRA_WINDOWS_BUILD:-build/windows}

@@ -203,14 +203,30 @@ bool endsWithinLine(const std::string& path, Descriptor descriptor) {
     const int reading = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (reading == -1)
         return false;
-    struct stat read;
-    char last = '\n';
-    if (fstat(reading, &read) == 0 && read.st_dev == written.st_dev &&
-        read.st_ino == written.st_ino && read.st_size > 0)
-        if (pread(reading, &last, 1, read.st_size - 1) != 1)
-            last = '\n';
+    // Another writer's line that crosses a page is seen a page at a time while it is written, so
+    // a last byte within a line counts only once the file has stopped growing for a moment.
+    bool withinLine = false;
+    off_t seenSize = -1;
+    for (int look = 0; look < 100; ++look) {
+        struct stat read;
+        char last = '\n';
+        if (fstat(reading, &read) != 0 || read.st_dev != written.st_dev ||
+            read.st_ino != written.st_ino || read.st_size == 0)
+            break;
+        if (pread(reading, &last, 1, read.st_size - 1) != 1 || last == '\n') {
+            withinLine = false;
+            break;
+        }
+        if (read.st_size == seenSize) {
+            withinLine = true;
+            break;
+        }
+        seenSize = read.st_size;
+        const timespec pause{0, 1000000}; // 1 ms, far longer than any one write of a line
+        nanosleep(&pause, nullptr);
+    }
     close(reading);
-    return last != '\n';
+    return withinLine;
 }
 
 std::string writeAll(Descriptor descriptor, const char* data, std::size_t size, bool guarded) {

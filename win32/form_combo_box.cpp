@@ -57,8 +57,10 @@ LRESULT CALLBACK fieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM 
     auto& state = *reinterpret_cast<ComboState*>(data);
     switch (message) {
     case WM_CHAR:
-        // Enter does nothing in a combo box's field.
-        if (wParam == L'\r' || wParam == L'\n')
+        // Enter does nothing in a combo box's field; with the list open, the field passes it to
+        // the list, which closes and keeps the item chosen.
+        if ((wParam == L'\r' || wParam == L'\n') &&
+            !SendMessageW(GetParent(field), CB_GETDROPPEDSTATE, 0, 0))
             return 0;
         if (isTypedCharacter(wParam)) {
             state.typing = true;

@@ -28,7 +28,6 @@ void release(SpinState* state) {
 
 const UINT_PTR fieldSubclassId = 1;
 const UINT_PTR arrowsSubclassId = 2;
-const UINT_PTR repeatTimerId = 1001;
 
 char32_t localeDecimalSeparator() {
     wchar_t separator[8] = {};
@@ -111,7 +110,7 @@ int stepsUnderPointer(HWND arrows) {
 
 void stopRepeat(SpinState& state) {
     state.repeatSteps = 0;
-    KillTimer(state.arrows, repeatTimerId);
+    KillTimer(state.arrows, spinRepeatTimerId);
 }
 
 LRESULT CALLBACK arrowsProcedure(HWND arrows, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -128,17 +127,17 @@ LRESULT CALLBACK arrowsProcedure(HWND arrows, UINT message, WPARAM wParam, LPARA
         if (steps != 0) {
             state->repeatSteps = steps;
             runGuarded(arrows, [state, steps] { step(*state, steps); });
-            SetTimer(arrows, repeatTimerId, window::spinRepeatDelayMs, nullptr);
+            SetTimer(arrows, spinRepeatTimerId, window::spinRepeatDelayMs, nullptr);
         }
         return result;
     }
     case WM_TIMER:
-        if (wParam == repeatTimerId) {
+        if (wParam == spinRepeatTimerId) {
             // Repeats while the arrow is held and the pointer stays on it.
             if (state->repeatSteps != 0 && GetCapture() == arrows) {
                 if (stepsUnderPointer(arrows) == state->repeatSteps)
                     runGuarded(arrows, [state] { step(*state, state->repeatSteps); });
-                SetTimer(arrows, repeatTimerId, window::spinRepeatIntervalMs, nullptr);
+                SetTimer(arrows, spinRepeatTimerId, window::spinRepeatIntervalMs, nullptr);
             } else {
                 stopRepeat(*state);
             }

@@ -17,6 +17,9 @@
 HWND createSpinEdit(HWND parent, int id, const RECT& place, const std::string& startText,
                     const zembra::window::SpinRange& range, HFONT font);
 
+// The timer of a held arrow's repeat, set on the up-down control.
+inline constexpr UINT_PTR spinRepeatTimerId = 1001;
+
 // Whether a notification is the up-down control's own step, which the parent must refuse by
 // returning TRUE.
 bool isUpDownStep(const NMHDR& notification);

@@ -1,6 +1,6 @@
 // The least a native window of the tool's kind does: a window of a class of its own, at the
 // tool's place and size, in the tool's font, holding one label sized to its text as the tool's are,
-// in a program with the tool's manifest (bare_window.rc), which activates the themed common
+// in a program with the tool's manifest (tool_manifest.rc), which activates the themed common
 // controls. What the tool pays beyond this at start-up and in memory is its own. With --button it
 // holds one button instead, whose click makes one call of the programmer library beside it, the
 // baseline of click-to-call.

@@ -1,0 +1,207 @@
+// Each button of the hidden window clicked by its BN_CLICKED makes exactly its one call, with the
+// arguments the controls give at start; the readouts show what the simulator answers.
+
+#include "hidden_window.h"
+#include "library_binding.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zembra::testing::Call;
+using zembra::testing::callsText;
+using zembra::testing::HiddenWindowTest;
+
+struct ButtonCall {
+    const char* button;
+    Call call;
+};
+
+void PrintTo(const ButtonCall& c, std::ostream* out) {
+    *out << c.button << " " << toString(c.call);
+}
+
+// The call of each button on a window just opened: every pin high-impedance (01 in each field
+// of the word), data byte 0, mode 1, input D.
+const ButtonCall buttonCalls[] = {
+    {"Button1", {"QOpenZembra", {-1}}},
+    {"Button2", {"QCloseZembra", {}}},
+    {"Button3", {"QSetActiveLED", {-1}}},
+    {"Button4", {"QPoweronVdd", {10000}}},
+    {"Button5", {"AGet", {}}},
+    {"Button6", {"QPoweroffVdd", {}}},
+    {"Button7", {"QSetPins", {85}}},
+    {"Button8", {"QGetPins", {}}},
+    {"Button9", {"QShiftByte", {0, 1}}},
+    {"Button10", {"QShiftByte_OutIn", {0, 1, 0}}},
+    {"Button11", {"QCheckGoButton", {}}},
+    {"Button12", {"QCheckSupplyVoltage", {}}},
+    {"Button13", {"AGetProgList", {6}}},
+};
+
+class ButtonClickTest : public HiddenWindowTest,
+                        public ::testing::WithParamInterface<ButtonCall> {};
+
+TEST_P(ButtonClickTest, MakesItsOneCallEachTime) {
+    const ButtonCall& expected = GetParam();
+    HWND button = control(expected.button);
+    ASSERT_TRUE(button);
+    click(button);
+    EXPECT_EQ(callsText(programmer().calls), callsText({expected.call}));
+    click(button);
+    EXPECT_EQ(callsText(programmer().calls), callsText({expected.call, expected.call}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachButton, ButtonClickTest, ::testing::ValuesIn(buttonCalls),
+                         [](const ::testing::TestParamInfo<ButtonCall>& info) {
+                             return std::string(info.param.button);
+                         });
+
+using WindowClicksTest = HiddenWindowTest;
+
+// A notification that is not a click, or a click naming a control that is no button, calls
+// nothing.
+TEST_F(WindowClicksTest, OnlyAButtonsClickCalls) {
+    HWND button = form().Button1;
+    SendMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_SETFOCUS),
+                 LPARAM(button));
+    HWND label = form().Label1;
+    SendMessageW(GetParent(label), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(label), BN_CLICKED),
+                 LPARAM(label));
+    // Button1's id, but another window.
+    SendMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 LPARAM(form().Button2));
+    EXPECT_EQ(callsText(programmer().calls), "");
+}
+
+// The button's own click (BM_CLICK presses and releases it) takes the focus first: the spin
+// edit has brought "300" into range before the command reads it.
+TEST_F(WindowClicksTest, ClickTakesTheFocusFromTheSpinEditWhichClampsFirst) {
+    tabTo("SpinEdit1");
+    backspace(); // the whole text, selected on entering
+    type("300");
+    SendMessageW(form().Button10, BM_CLICK, 0, 0);
+    EXPECT_EQ(focusName(), "Button10");
+    EXPECT_EQ(windowText(form().SpinEdit1), "255");
+    EXPECT_EQ(callsText(programmer().calls), "QShiftByte_OutIn 255 1 0; ");
+}
+
+TEST_F(WindowClicksTest, ReadoutsReplaceTheirLabelsOnly) {
+    programmer().getResult = 1;
+    programmer().storeValue = true;
+    programmer().value = 0x2A;
+    programmer().storeCount = true;
+    programmer().count = 2;
+    programmer().entries = {0x1234, 0xABCDEF};
+    click(form().Button5);
+    EXPECT_EQ(windowText(form().Label1), "Returned value: 002A");
+    EXPECT_EQ(windowText(form().Label3), "");
+    click(form().Button13);
+    EXPECT_EQ(windowText(form().Label3), "2, 001234, ABCDEF");
+    EXPECT_EQ(windowText(form().Label1), "Returned value: 002A");
+    EXPECT_EQ(windowText(form().Label2), "Input:");
+}
+
+// Settings of the simulator, the buttons clicked in order, the two labels' texts afterwards.
+struct Readout {
+    const char* name;
+    std::map<std::string, std::string> settings;
+    std::vector<const char*> clicks;
+    const char* label1;
+    const char* label3;
+};
+
+void PrintTo(const Readout& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const Readout readouts[] = {
+    {"NothingPending", {}, {"Button5"}, "Returned value: ", ""},
+    {"Supply",
+     {{"ZEMBRA_SIM_SUPPLY_MV", "5000"}},
+     {"Button1", "Button12", "Button5"},
+     "Returned value: 1388",
+     ""},
+    {"SmallSupply",
+     {{"ZEMBRA_SIM_SUPPLY_MV", "10"}},
+     {"Button1", "Button12", "Button5"},
+     "Returned value: 000A",
+     ""},
+    {"WideSupply",
+     {{"ZEMBRA_SIM_SUPPLY_MV", "1193046"}},
+     {"Button1", "Button12", "Button5"},
+     "Returned value: 123456",
+     ""},
+    {"GoHeld",
+     {{"ZEMBRA_SIM_GO", "1"}},
+     {"Button1", "Button11", "Button5"},
+     "Returned value: 0001",
+     ""},
+    // The reply is taken once; a second AGet finds nothing.
+    {"ReplyTakenOnce", {}, {"Button1", "Button12", "Button5", "Button5"}, "Returned value: ", ""},
+    {"PinsAtStart", {}, {"Button1", "Button8", "Button5"}, "Returned value: 0055", ""},
+    {"OneProgrammer",
+     {{"ZEMBRA_SIM_PROGRAMMERS", "001234"}},
+     {"Button13"},
+     "Returned value:",
+     "1, 001234"},
+    {"NoProgrammer", {{"ZEMBRA_SIM_PROGRAMMERS", ""}}, {"Button13"}, "Returned value:", "0"},
+    {"WideSerials",
+     {{"ZEMBRA_SIM_PROGRAMMERS", "FFFFFFFF,1000000"}},
+     {"Button13"},
+     "Returned value:",
+     "2, FFFFFFFF, 1000000"},
+    // Only six fit the list the window passes; the count is still all of them.
+    {"EightProgrammers",
+     {{"ZEMBRA_SIM_PROGRAMMERS", "1,2,3,4,5,6,7,8"}},
+     {"Button13"},
+     "Returned value:",
+     "8, 000001, 000002, 000003, 000004, 000005, 000006"},
+};
+
+const char* const simulatorVariables[] = {"ZEMBRA_SIM_PROGRAMMERS", "ZEMBRA_SIM_GO",
+                                          "ZEMBRA_SIM_SUPPLY_MV"};
+
+// The window on the real simulator library, loaded afresh for each case: it takes its settings
+// from the environment when it is loaded.
+class SimulatorReadoutTest : public HiddenWindowTest,
+                             public ::testing::WithParamInterface<Readout> {
+protected:
+    void TearDown() override {
+        HiddenWindowTest::TearDown();
+        bound_.binding.reset();
+        for (const char* variable : simulatorVariables)
+            _putenv((std::string(variable) + "=").c_str());
+    }
+
+    zembra::LibraryBinding::Result bound_;
+};
+
+TEST_P(SimulatorReadoutTest, LabelsShowWhatItAnswers) {
+    const Readout& readout = GetParam();
+    for (const char* variable : simulatorVariables)
+        _putenv((std::string(variable) + "=").c_str());
+    // "X=" would remove the variable; a blank is as empty to the simulator.
+    for (const auto& [variable, value] : readout.settings)
+        _putenv((variable + "=" + (value.empty() ? " " : value)).c_str());
+    bound_ = zembra::LibraryBinding::bind(ZEMBRA_SIMULATOR_PATH);
+    ASSERT_TRUE(bound_.binding) << bound_.error;
+    open(*bound_.binding);
+    for (const char* button : readout.clicks)
+        click(control(button));
+    EXPECT_EQ(windowText(form().Label1), readout.label1);
+    EXPECT_EQ(windowText(form().Label3), readout.label3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Simulator, SimulatorReadoutTest, ::testing::ValuesIn(readouts),
+                         [](const ::testing::TestParamInfo<Readout>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace

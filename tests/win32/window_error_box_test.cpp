@@ -1,0 +1,139 @@
+// An error raised while a click is handled is shown in the stop box over the hidden window: the
+// error's text with its period, the program's title, the stop icon and an OK button. Once the
+// box is closed the window goes on as it was.
+
+#include "hidden_window.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zembra::testing::Call;
+using zembra::testing::HiddenWindowTest;
+
+// A library whose every entry point fails with the given message.
+class FailingProgrammer : public zembra::testing::NullProgrammer {
+public:
+    std::string message;
+    int calls = 0;
+
+protected:
+    std::int32_t answered(const Call&) override {
+        ++calls;
+        throw std::runtime_error(message);
+    }
+};
+
+// A message box as a person sees it.
+struct SeenBox {
+    std::string title;
+    std::vector<std::string> texts; // its static texts that are not empty
+    bool stopIcon = false;
+    std::vector<std::string> buttons;
+};
+
+std::vector<SeenBox> seenBoxes;
+
+BOOL CALLBACK readChild(HWND child, LPARAM data) {
+    auto& box = *reinterpret_cast<SeenBox*>(data);
+    wchar_t className[32] = {};
+    GetClassNameW(child, className, 32);
+    const std::wstring kind = className;
+    if (kind == L"Static") {
+        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            box.stopIcon =
+                HICON(SendMessageW(child, STM_GETICON, 0, 0)) == LoadIconW(nullptr, IDI_HAND);
+        else if (!windowText(child).empty())
+            box.texts.push_back(windowText(child));
+    } else if (kind == L"Button" && IsWindowVisible(child)) {
+        box.buttons.push_back(windowText(child));
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK readAndCloseBox(HWND window, LPARAM) {
+    wchar_t className[32] = {};
+    GetClassNameW(window, className, 32);
+    if (std::wstring(className) != L"#32770" || !IsWindowVisible(window))
+        return TRUE;
+    SeenBox box;
+    box.title = windowText(window);
+    EnumChildWindows(window, readChild, LPARAM(&box));
+    seenBoxes.push_back(box);
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return FALSE;
+}
+
+// Runs in the box's own message loop: reads and closes the box once it is shown.
+void CALLBACK closeBoxes(HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), readAndCloseBox, 0);
+}
+
+struct Failure {
+    const char* message;
+    const char* shown;
+};
+
+void PrintTo(const Failure& c, std::ostream* out) {
+    *out << zembra::testing::quoted(c.message);
+}
+
+// The period goes after any character past "." ("?" too), not after a blank or a sign up to "."
+// nor on an empty text.
+const Failure failures[] = {
+    {"no programmer", "no programmer."},
+    {"programmer 7", "programmer 7."},
+    {"done.", "done."},
+    {"Really?", "Really?."},
+    {"(none)", "(none)"},
+    {"stopped ", "stopped "},
+    {"", ""},
+};
+
+class ErrorBoxTest : public HiddenWindowTest, public ::testing::WithParamInterface<Failure> {
+protected:
+    void SetUp() override {
+        HiddenWindowTest::SetUp();
+        seenBoxes.clear();
+        timer_ = SetTimer(nullptr, 0, 20, closeBoxes);
+    }
+    void TearDown() override {
+        KillTimer(nullptr, timer_);
+        HiddenWindowTest::TearDown();
+    }
+
+    UINT_PTR timer_ = 0;
+};
+
+TEST_P(ErrorBoxTest, ShowsTheErrorThenTheWindowGoesOn) {
+    FailingProgrammer failing;
+    failing.message = GetParam().message;
+    open(failing);
+    SendMessageW(form().ComboBox2, CB_SETCURSEL, 2, 0);
+
+    click(form().Button7);
+    ASSERT_EQ(seenBoxes.size(), 1u);
+    const SeenBox& box = seenBoxes[0];
+    EXPECT_EQ(box.title, "win32_window_test");
+    const std::string shown = GetParam().shown;
+    EXPECT_EQ(box.texts,
+              shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{shown});
+    EXPECT_TRUE(box.stopIcon);
+    EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
+
+    // The window as it was, and a second click fails the same way.
+    EXPECT_EQ(SendMessageW(form().ComboBox2, CB_GETCURSEL, 0, 0), 2);
+    click(form().Button5);
+    EXPECT_EQ(seenBoxes.size(), 2u);
+    EXPECT_EQ(failing.calls, 2);
+    EXPECT_EQ(windowText(form().Label1), "Returned value:");
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, ErrorBoxTest, ::testing::ValuesIn(failures));
+
+} // namespace
