@@ -18,7 +18,6 @@
 #include "window_font.h"
 
 #include <algorithm>
-#include <iterator>
 #include <stdexcept>
 
 namespace window = zembra::window;

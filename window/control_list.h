@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 // The main window's 25 controls, named once, in the order of the window class's fields. The
 // control table and each front end's TForm1 (its fields, their binding and its ButtonNClick
 // handlers) are made from this list, and the table is checked against it as it compiles.
@@ -72,7 +70,6 @@ template <ControlKind kind> struct ControlName {
     ControlId id;
 
     constexpr const char* text() const { return listedControls[int(id)].name; }
-    operator std::string() const { return text(); }
 };
 
 // Each control's name, e.g. names::ComboBox5.

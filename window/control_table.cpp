@@ -75,6 +75,7 @@ std::int32_t spin(const ControlValues& values, ControlName<Kind::SpinEdit> spinE
     return values.spinValue(spinEdit.text());
 }
 
+// What the pin and shift commands read from the controls, field by field.
 commands::PinSelections pinSelections(const ControlValues& values) {
     return {selection(values, ComboBox1), selection(values, ComboBox2),
             selection(values, ComboBox3), selection(values, ComboBox4)};
@@ -113,39 +114,43 @@ template <auto command> constexpr Action shows(ControlName<Kind::Label> label) {
     return {&runShown<command>, label.text()};
 }
 
-namespace c = commands;
-
+// Each button names the command it runs and, where the command reads the controls, what it
+// reads from them.
 // clang-format off
 constexpr Row rows[] = {
     label(Label1, form, {39, 349, 94, 16}, "Returned value:"),
     label(Label3, form, {160, 16, 3, 16}, ""),
-    button(Button1, form, {20, 44, 109, 30}, 0, "QOpenZembra", calls<c::openZembra>()),
-    button(Button2, form, {20, 93, 109, 31}, 1, "QCloseZembra", calls<c::closeZembra>()),
-    button(Button3, form, {20, 142, 109, 31}, 2, "QSetActiveLed", calls<c::setActiveLed>()),
-    button(Button4, form, {20, 191, 109, 31}, 3, "QPoweronVdd", calls<c::powerOnVdd>()),
-    button(Button5, form, {39, 300, 110, 30}, 4, "AGet", shows<c::readReturnedValue>(Label1)),
-    button(Button6, form, {20, 241, 109, 30}, 5, "QPoweroffVdd", calls<c::powerOffVdd>()),
+    button(Button1, form, {20, 44, 109, 30}, 0, "QOpenZembra", calls<commands::openZembra>()),
+    button(Button2, form, {20, 93, 109, 31}, 1, "QCloseZembra", calls<commands::closeZembra>()),
+    button(Button3, form, {20, 142, 109, 31}, 2, "QSetActiveLed",
+           calls<commands::setActiveLed>()),
+    button(Button4, form, {20, 191, 109, 31}, 3, "QPoweronVdd", calls<commands::powerOnVdd>()),
+    button(Button5, form, {39, 300, 110, 30}, 4, "AGet",
+           shows<commands::readReturnedValue>(Label1)),
+    button(Button6, form, {20, 241, 109, 30}, 5, "QPoweroffVdd", calls<commands::powerOffVdd>()),
     panel(Panel1, {158, 44, 109, 188}, 6),
-    button(Button7, Panel1, {7, 138, 93, 31}, 0, "QSetPins", calls<c::setPins, pinSelections>()),
+    button(Button7, Panel1, {7, 138, 93, 31}, 0, "QSetPins",
+           calls<commands::setPins, pinSelections>()),
     comboBox(ComboBox1, Panel1, {10, 10, 90, 24}, 1, {"D - HiZ", "D - Low", "D - High"}),
     comboBox(ComboBox2, Panel1, {10, 39, 90, 24}, 2, {"C - HiZ", "C - Low", "C - High"}),
     comboBox(ComboBox3, Panel1, {10, 69, 90, 24}, 3, {"P - HiZ", "P - Low", "P - High"}),
     comboBox(ComboBox4, Panel1, {10, 98, 90, 24}, 4, {"L - HiZ", "L - Low", "L - High"}),
-    button(Button8, form, {158, 241, 109, 30}, 7, "QGetPins", calls<c::getPins>()),
+    button(Button8, form, {158, 241, 109, 30}, 7, "QGetPins", calls<commands::getPins>()),
     panel(Panel2, {276, 44, 139, 227}, 8),
     label(Label2, Panel2, {30, 89, 31, 16}, "Input:"),
     spinEdit(SpinEdit1, Panel2, {30, 20, 80, 26}, 0, "0", {0, 255}),
     button(Button9, Panel2, {20, 148, 109, 30}, 1, "QShiftByte",
-           calls<c::shiftByte, shiftInputs>()),
+           calls<commands::shiftByte, shiftInputs>()),
     comboBox(ComboBox5, Panel2, {30, 59, 80, 24}, 2, {"Mode 1", "Mode 3"}),
     comboBox(ComboBox6, Panel2, {30, 108, 70, 24}, 3, {"D", "L", "P", "I"}),
     button(Button10, Panel2, {20, 187, 109, 31}, 4, "QShiftByte_OutIn",
-           calls<c::shiftByteOutIn, shiftOutInInputs>()),
-    button(Button11, form, {423, 44, 146, 30}, 9, "QCheckGoButton", calls<c::checkGoButton>()),
+           calls<commands::shiftByteOutIn, shiftOutInInputs>()),
+    button(Button11, form, {423, 44, 146, 30}, 9, "QCheckGoButton",
+           calls<commands::checkGoButton>()),
     button(Button12, form, {423, 93, 146, 31}, 10, "QCheckSupplyVoltage",
-           calls<c::checkSupplyVoltage>()),
+           calls<commands::checkSupplyVoltage>()),
     button(Button13, form, {20, 8, 109, 25}, 11, "AGetProgList",
-           shows<c::readProgrammerList>(Label3)),
+           shows<commands::readProgrammerList>(Label3)),
 };
 // clang-format on
 
