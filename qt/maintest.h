@@ -18,9 +18,9 @@
 // controls, as the Windows window's are, so that each control and handler is found under one
 // name in the table, both front ends and the tests. Data flows one way: the control table
 // builds the controls (places scaled, texts, items, tab order); a click runs its ButtonNClick
-// handler, which hands the button's table action to the dispatcher; the dispatcher reads the
-// controls, runs the command, which makes one call through the Programmer, and gives back the
-// label update, if any, which the handler shows.
+// handler, which hands the button's table action to the dispatcher; the action reads the
+// controls its command takes, the command makes one call through the Programmer, and the
+// dispatcher gives back the label update, if any, which the handler shows.
 // No other event is handled.
 class TForm1 : public QWidget {
     Q_OBJECT
