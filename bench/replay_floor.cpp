@@ -1,5 +1,6 @@
 // bench_replay_floor LIBRARY FILE: the least a replay can do, the floor zembra_replay is measured
-// against. It reads the calls of a trace (the name and the integers before " -> "), opens the
+// against. It reads the calls of a trace (the name and the integers before " -> "; the tracer's
+// " ..." line written before a call is forwarded is passed over, its call's end follows), opens the
 // library with dlopen, takes the thirteen entry points with dlsym, and makes each call in turn,
 // printing the line the replay prints: the call, its result, what AGet and AGetProgList stored and
 // the call's time in whole microseconds. Nothing is checked, guarded or received apart: the input
@@ -36,6 +37,9 @@ std::vector<Call> readCalls(const char* path) {
     std::vector<Call> calls;
     char line[4096];
     while (std::fgets(line, sizeof line, file)) {
+        const std::size_t length = std::strcspn(line, "\r\n");
+        if (length >= 4 && std::strncmp(line + length - 4, " ...", 4) == 0)
+            continue;
         char* word = std::strtok(line, " \r\n");
         if (!word || word[0] == '#')
             continue;
@@ -62,6 +66,9 @@ using Integers2 = std::int32_t(ZEMBRA_CALL*)(std::int32_t, std::int32_t);
 using Integers3 = std::int32_t(ZEMBRA_CALL*)(std::int32_t, std::int32_t, std::int32_t);
 using Value = std::int32_t(ZEMBRA_CALL*)(std::int32_t*);
 using List = std::int32_t(ZEMBRA_CALL*)(std::uint32_t*, std::int32_t, std::int32_t*);
+
+// A marker no answer of the simulator's holds.
+constexpr std::int32_t notStored = std::int32_t(0x8BADF00D);
 
 template <typename Function> Function as(void* symbol) {
     return reinterpret_cast<Function>(symbol);
@@ -93,8 +100,9 @@ int main(int argc, char** argv) {
     for (const Call& call : calls) {
         void* entryPoint = entryPoints[call.entryPoint];
         const std::int32_t* a = call.arguments;
-        std::int32_t value = 0;
-        std::int32_t count = 0;
+        // What is still the marker afterwards was not stored, and is shown as "none".
+        std::int32_t value = notStored;
+        std::int32_t count = notStored;
         const auto start = std::chrono::steady_clock::now();
         std::int32_t result = 0;
         if (call.entryPoint == aGet) {
@@ -127,9 +135,11 @@ int main(int argc, char** argv) {
             std::printf(" %" PRId32, a[i]);
         std::printf(" -> %" PRId32, result);
         if (call.entryPoint == aGet)
-            std::printf(" value %" PRId32, value);
+            value == notStored ? std::fputs(" value none", stdout)
+                               : std::printf(" value %" PRId32, value);
         if (call.entryPoint == aGetProgList) {
-            std::printf(" count %" PRId32, count);
+            count == notStored ? std::fputs(" count none", stdout)
+                               : std::printf(" count %" PRId32, count);
             if (count > 0)
                 std::fputs(" entries", stdout);
             for (std::int32_t i = 0; i < count && i < a[0]; ++i)

@@ -34,6 +34,8 @@ struct Target {
 
 Target target;
 int traceFile = 2;
+// A marker no answer of the simulator's holds: what still holds it was not stored.
+constexpr std::int32_t notStored = std::int32_t(0x8BADF00D);
 
 // Opened when the library is loaded, never closed.
 [[maybe_unused]] const bool opened = [] {
@@ -137,9 +139,12 @@ extern "C" std::int32_t ZEMBRA_CALL AGet(std::int32_t* value) {
     Text line;
     line.add("AGet").writeStarted();
     const auto start = std::chrono::steady_clock::now();
+    *value = notStored;
     const std::int32_t result = target.AGet(value);
     const long long microseconds = since(start);
-    line.add(" -> %" PRId32 " value %" PRId32 " %lldus\n", result, *value, microseconds).write();
+    line.add(" -> %" PRId32, result);
+    *value == notStored ? line.add(" value none") : line.add(" value %" PRId32, *value);
+    line.add(" %lldus\n", microseconds).write();
     return result;
 }
 
@@ -148,9 +153,11 @@ extern "C" std::int32_t ZEMBRA_CALL AGetProgList(std::uint32_t* list, std::int32
     Text ending;
     ending.add("AGetProgList %" PRId32, capacity).writeStarted();
     const auto start = std::chrono::steady_clock::now();
+    *count = notStored;
     const std::int32_t result = target.AGetProgList(list, capacity, count);
     const long long microseconds = since(start);
-    ending.add(" -> %" PRId32 " count %" PRId32, result, *count);
+    ending.add(" -> %" PRId32, result);
+    *count == notStored ? ending.add(" count none") : ending.add(" count %" PRId32, *count);
     if (*count > 0)
         ending.add(" entries");
     for (std::int32_t i = 0; i < *count && i < capacity; ++i)

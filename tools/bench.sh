@@ -170,7 +170,8 @@ awk -v calls="$bench_calls" 'BEGIN {
 bench_trace_env=(env "${bench_unset[@]}" "ZEMBRA_TRACE_TARGET=$bench_bin/libzembra.so")
 "${bench_trace_env[@]}" "ZEMBRA_TRACE_FILE=$bench_work/recorded.trace" "$bench_bin/zembra_replay" \
     --library "$bench_bin/trace/libzembra.so" "$bench_work/calls" >/dev/null
-if [ "$(wc -l <"$bench_work/recorded.trace")" -ne "$bench_calls" ]; then
+# Two lines a call: the call as it is forwarded, then its answer.
+if [ "$(wc -l <"$bench_work/recorded.trace")" -ne $((2 * bench_calls)) ]; then
     echo "dev bench: the recorded trace has $(wc -l <"$bench_work/recorded.trace") lines for" \
         "$bench_calls calls" >&2
 fi
