@@ -41,8 +41,12 @@ bool isFloatingPoint(DWORD code) {
 
 // Where the jump back starts from. After a stack overflow the thread's own stack has no room left
 // below the fault, and above it lie the frames the jump returns to, so it is a stack apart; calls
-// come from one thread at a time.
-alignas(16) char resumeStack[64 * 1024];
+// come from one thread at a time. It is allocated with the handlers, its pages untouched until a
+// fault, rather than kept in the executable's zeroed data, where it would add its size to the
+// program's image and move everything the process maps after it. Without it, the handlers take
+// nothing and a fault goes its usual way.
+constexpr SIZE_T resumeStackSize = 64 * 1024;
+char* resumeStackTop = nullptr;
 GuardedCall* resuming = nullptr;
 
 // Runs in place of the faulting instruction once the dispatcher is done, so the jump back leaves
@@ -88,12 +92,12 @@ void recordFault(GuardedCall& call, const EXCEPTION_RECORD& record) {
 #if defined(__i386__)
 EXCEPTION_DISPOSITION __cdecl onException(EXCEPTION_RECORD* record, void* frame, CONTEXT* context,
                                           void*) {
-    if (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND))
+    if ((record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) || !resumeStackTop)
         return ExceptionContinueSearch;
     GuardedCall* call = static_cast<ExceptionRegistration*>(frame)->call;
     recordFault(*call, *record);
     resuming = call;
-    context->Esp = reinterpret_cast<DWORD>(resumeStack + sizeof resumeStack) - sizeof(DWORD);
+    context->Esp = reinterpret_cast<DWORD>(resumeStackTop) - sizeof(DWORD);
     context->Eip = reinterpret_cast<DWORD>(&resumeAtCallStart);
     // Execution goes on, though not where the exception was raised; a C++ runtime raises its
     // exceptions as ones that may not go on.
@@ -105,12 +109,12 @@ EXCEPTION_DISPOSITION __cdecl onException(EXCEPTION_RECORD* record, void* frame,
 LONG CALLBACK onVectoredException(EXCEPTION_POINTERS* pointers) {
     GuardedCall* call = innermostGuardedCall();
     const DWORD code = pointers->ExceptionRecord->ExceptionCode;
-    if (!call || (code & 0xF0000000) != 0xC0000000)
+    if (!call || !resumeStackTop || (code & 0xF0000000) != 0xC0000000)
         return EXCEPTION_CONTINUE_SEARCH;
     recordFault(*call, *pointers->ExceptionRecord);
     resuming = call;
     CONTEXT& context = *pointers->ContextRecord;
-    context.Rsp = reinterpret_cast<DWORD64>(resumeStack + sizeof resumeStack) - sizeof(DWORD64);
+    context.Rsp = reinterpret_cast<DWORD64>(resumeStackTop) - sizeof(DWORD64);
     context.Rip = reinterpret_cast<DWORD64>(&resumeAtCallStart);
     return EXCEPTION_CONTINUE_EXECUTION;
 }
@@ -159,6 +163,9 @@ void WINAPI onThreadDataEnd(void*) {
 } // namespace
 
 void installFaultHandlers() {
+    if (void* stack =
+            VirtualAlloc(nullptr, resumeStackSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE))
+        resumeStackTop = static_cast<char*>(stack) + resumeStackSize;
     previousAbortHandler = signal(SIGABRT, onAbort);
     if (previousAbortHandler == SIG_ERR)
         previousAbortHandler = SIG_DFL;
