@@ -3,6 +3,7 @@
 #include "button_dispatch.h"
 #include "form_accessibility.h"
 #include "guarded_click.h"
+#include "main_window_show.h"
 #include "named_control.h"
 #include "scrolled_client_area.h"
 #include "tab_order.h"

@@ -17,18 +17,3 @@ void dressMainWindow(QWidget& window) {
     window.setPalette(buttonFace);
     window.setAutoFillBackground(true);
 }
-
-void placeMainWindow(QWidget& window) {
-    const zembra::window::Rect& outer = zembra::window::mainWindow().outer;
-    window.move(outer.left, outer.top);
-    window.resize(outer.width, outer.height);
-}
-
-void giveOuterSize(QWidget& window) {
-    if (window.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
-        return;
-    const zembra::window::Rect& outer = zembra::window::mainWindow().outer;
-    const QSize frame = window.frameGeometry().size() - window.geometry().size();
-    window.resize(outer.width - frame.width(), outer.height - frame.height());
-    window.move(outer.left, outer.top);
-}
