@@ -1,3 +1,9 @@
+include(${CMAKE_CURRENT_LIST_DIR}/entry_point_names.cmake)
+
+# The version script that exports the entry points and nothing else.
+set(zembra_entry_point_map ${PROJECT_BINARY_DIR}/entry_points.map)
+zembra_write_entry_point_map(${zembra_entry_point_map})
+
 # Makes target a library of the thirteen entry points under the programmer library's own file
 # name (libzembra.so, zembra.dll) that exports those names and nothing else.
 function(zembra_entry_point_library target)
@@ -6,7 +12,7 @@ function(zembra_entry_point_library target)
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON
     )
-    set(map ${PROJECT_SOURCE_DIR}/device/entry_points.map)
+    set(map ${zembra_entry_point_map})
     if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
         target_link_options(${target} PRIVATE -Wl,--version-script=${map})
         set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})

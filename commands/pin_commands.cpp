@@ -12,14 +12,13 @@ void getPins(Programmer& programmer) {
     programmer.QGetPins();
 }
 
-void shiftByte(Programmer& programmer, std::int32_t spinValue, std::int32_t modeIndex) {
-    programmer.QShiftByte(dataByte(spinValue), shiftMode(modeIndex));
+void shiftByte(Programmer& programmer, const ShiftInputs& shift) {
+    programmer.QShiftByte(dataByte(shift.spinValue), shiftMode(shift.modeIndex));
 }
 
-void shiftByteOutIn(Programmer& programmer, std::int32_t spinValue, std::int32_t modeIndex,
-                    std::int32_t inputIndex) {
-    programmer.QShiftByte_OutIn(dataByte(spinValue), shiftMode(modeIndex),
-                                inputSelector(inputIndex));
+void shiftByteOutIn(Programmer& programmer, const ShiftOutInInputs& shift) {
+    programmer.QShiftByte_OutIn(dataByte(shift.spinValue), shiftMode(shift.modeIndex),
+                                inputSelector(shift.inputIndex));
 }
 
 } // namespace zembra::commands

@@ -2,8 +2,8 @@
 
 #include "programmer.h"
 
-// The pin and shift requests. Each reads the selections it is given, makes exactly one call and
-// discards the result.
+// The pin and shift requests. Each takes the window's values it needs by name, makes exactly one
+// call and discards the result. A selection index is 0-based, -1 when no item is selected.
 namespace zembra::commands {
 
 // The selection indexes of the four pin combo boxes.
@@ -14,10 +14,22 @@ struct PinSelections {
     std::int32_t l;
 };
 
-void setPins(Programmer& programmer, const PinSelections& pins); // QSetPins(word)
-void getPins(Programmer& programmer);                            // QGetPins()
-void shiftByte(Programmer& programmer, std::int32_t spinValue, std::int32_t modeIndex);
-void shiftByteOutIn(Programmer& programmer, std::int32_t spinValue, std::int32_t modeIndex,
-                    std::int32_t inputIndex);
+// What a shift reads: the spin value and the shift mode's selection index.
+struct ShiftInputs {
+    std::int32_t spinValue;
+    std::int32_t modeIndex;
+};
+
+// What a shift out and in reads: those and the input pin's selection index.
+struct ShiftOutInInputs {
+    std::int32_t spinValue;
+    std::int32_t modeIndex;
+    std::int32_t inputIndex;
+};
+
+void setPins(Programmer& programmer, const PinSelections& pins);            // QSetPins(word)
+void getPins(Programmer& programmer);                                       // QGetPins()
+void shiftByte(Programmer& programmer, const ShiftInputs& shift);           // QShiftByte
+void shiftByteOutIn(Programmer& programmer, const ShiftOutInInputs& shift); // QShiftByte_OutIn
 
 } // namespace zembra::commands

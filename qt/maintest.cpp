@@ -9,8 +9,6 @@
 #include "tab_order.h"
 #include "window_chrome.h"
 
-#include <type_traits>
-
 TForm1::TForm1(zembra::Programmer& programmer, QWidget* parent)
     : QWidget(parent), programmer_(programmer), client_(nullptr), values_(controls_) {
     setObjectName(QStringLiteral("Form1"));
@@ -29,51 +27,15 @@ TForm1::TForm1(zembra::Programmer& programmer, QWidget* parent)
 }
 
 void TForm1::bindMembers() {
-#define ZEMBRA_BIND(member)                                                                        \
-    member = namedControl<std::remove_pointer_t<decltype(member)>>(controls_, #member)
-    ZEMBRA_BIND(Button1);
-    ZEMBRA_BIND(Button2);
-    ZEMBRA_BIND(Button3);
-    ZEMBRA_BIND(Button4);
-    ZEMBRA_BIND(Button5);
-    ZEMBRA_BIND(Label1);
-    ZEMBRA_BIND(Button6);
-    ZEMBRA_BIND(Panel1);
-    ZEMBRA_BIND(Button7);
-    ZEMBRA_BIND(ComboBox1);
-    ZEMBRA_BIND(ComboBox2);
-    ZEMBRA_BIND(ComboBox3);
-    ZEMBRA_BIND(ComboBox4);
-    ZEMBRA_BIND(Button8);
-    ZEMBRA_BIND(Panel2);
-    ZEMBRA_BIND(SpinEdit1);
-    ZEMBRA_BIND(Button9);
-    ZEMBRA_BIND(ComboBox5);
-    ZEMBRA_BIND(ComboBox6);
-    ZEMBRA_BIND(Button10);
-    ZEMBRA_BIND(Label2);
-    ZEMBRA_BIND(Button11);
-    ZEMBRA_BIND(Button12);
-    ZEMBRA_BIND(Button13);
-    ZEMBRA_BIND(Label3);
+#define ZEMBRA_BIND(kind, name) name = namedControl<Form##kind>(controls_, #name);
+    ZEMBRA_FORM_CONTROLS(ZEMBRA_BIND)
 #undef ZEMBRA_BIND
 }
 
 void TForm1::wireClicks() {
-#define ZEMBRA_WIRE(button) onGuardedClick(*button, *this, [this] { button##Click(button); })
-    ZEMBRA_WIRE(Button1);
-    ZEMBRA_WIRE(Button2);
-    ZEMBRA_WIRE(Button3);
-    ZEMBRA_WIRE(Button4);
-    ZEMBRA_WIRE(Button5);
-    ZEMBRA_WIRE(Button6);
-    ZEMBRA_WIRE(Button7);
-    ZEMBRA_WIRE(Button8);
-    ZEMBRA_WIRE(Button9);
-    ZEMBRA_WIRE(Button10);
-    ZEMBRA_WIRE(Button11);
-    ZEMBRA_WIRE(Button12);
-    ZEMBRA_WIRE(Button13);
+#define ZEMBRA_WIRE(kind, name)                                                                    \
+    ZEMBRA_IF_BUTTON(kind, onGuardedClick(*name, *this, [this] { name##Click(name); });)
+    ZEMBRA_FORM_CONTROLS(ZEMBRA_WIRE)
 #undef ZEMBRA_WIRE
 }
 

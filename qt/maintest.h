@@ -1,5 +1,6 @@
 #pragma once
 
+#include "control_list.h"
 #include "form_button.h"
 #include "form_combo_box.h"
 #include "form_controls.h"
@@ -13,13 +14,13 @@
 
 // The tool's one window, as Qt glue over the toolkit-free window behaviour.
 //
-// The class, its 25 control members and its ButtonNClick handlers carry the names the control
-// table uses, as the Windows window's do, so that each control and handler is found under one
+// The class's 25 control members and its ButtonNClick handlers are made from the list of
+// controls, as the Windows window's are, so that each control and handler is found under one
 // name in the table, both front ends and the tests. Data flows one way: the control table
 // builds the controls (places scaled, texts, items, tab order); a click runs its ButtonNClick
-// handler, which hands the button's table action to the dispatcher; the dispatcher reads the
-// controls, runs the command, which makes one call through the Programmer, and gives back the
-// label update, if any, which the handler shows.
+// handler, which hands the button's table action to the dispatcher; the action reads the
+// controls its command takes, the command makes one call through the Programmer, and the
+// dispatcher gives back the label update, if any, which the handler shows.
 // No other event is handled.
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -29,45 +30,13 @@ public:
     // The area that holds the controls, scrolled when the window is smaller than they need.
     QWidget* clientArea() const { return client_; }
 
-    FormButton* Button1;
-    FormButton* Button2;
-    FormButton* Button3;
-    FormButton* Button4;
-    FormButton* Button5;
-    FormLabel* Label1;
-    FormButton* Button6;
-    FormPanel* Panel1;
-    FormButton* Button7;
-    FormComboBox* ComboBox1;
-    FormComboBox* ComboBox2;
-    FormComboBox* ComboBox3;
-    FormComboBox* ComboBox4;
-    FormButton* Button8;
-    FormPanel* Panel2;
-    FormSpinEdit* SpinEdit1;
-    FormButton* Button9;
-    FormComboBox* ComboBox5;
-    FormComboBox* ComboBox6;
-    FormButton* Button10;
-    FormLabel* Label2;
-    FormButton* Button11;
-    FormButton* Button12;
-    FormButton* Button13;
-    FormLabel* Label3;
-
-    void Button1Click(QObject* Sender);
-    void Button2Click(QObject* Sender);
-    void Button3Click(QObject* Sender);
-    void Button4Click(QObject* Sender);
-    void Button5Click(QObject* Sender);
-    void Button6Click(QObject* Sender);
-    void Button7Click(QObject* Sender);
-    void Button8Click(QObject* Sender);
-    void Button9Click(QObject* Sender);
-    void Button10Click(QObject* Sender);
-    void Button11Click(QObject* Sender);
-    void Button12Click(QObject* Sender);
-    void Button13Click(QObject* Sender);
+    // One field for each control, and one ButtonNClick handler for each button.
+#define ZEMBRA_FORM_FIELD(kind, name) Form##kind* name;
+    ZEMBRA_FORM_CONTROLS(ZEMBRA_FORM_FIELD)
+#undef ZEMBRA_FORM_FIELD
+#define ZEMBRA_FORM_HANDLER(kind, name) ZEMBRA_IF_BUTTON(kind, void name##Click(QObject* Sender);)
+    ZEMBRA_FORM_CONTROLS(ZEMBRA_FORM_HANDLER)
+#undef ZEMBRA_FORM_HANDLER
 
 private:
     void bindMembers();

@@ -18,7 +18,6 @@
 #include "window_font.h"
 
 #include <algorithm>
-#include <iterator>
 #include <stdexcept>
 
 namespace window = zembra::window;
@@ -62,35 +61,22 @@ struct NamedField {
     HWND TForm1::*field;
 };
 
-#define ZEMBRA_FIELD(name)                                                                         \
-    { #name, &TForm1::name }
 const NamedField namedFields[] = {
-    ZEMBRA_FIELD(Button1),   ZEMBRA_FIELD(Button2),   ZEMBRA_FIELD(Button3),
-    ZEMBRA_FIELD(Button4),   ZEMBRA_FIELD(Button5),   ZEMBRA_FIELD(Label1),
-    ZEMBRA_FIELD(Button6),   ZEMBRA_FIELD(Panel1),    ZEMBRA_FIELD(Button7),
-    ZEMBRA_FIELD(ComboBox1), ZEMBRA_FIELD(ComboBox2), ZEMBRA_FIELD(ComboBox3),
-    ZEMBRA_FIELD(ComboBox4), ZEMBRA_FIELD(Button8),   ZEMBRA_FIELD(Panel2),
-    ZEMBRA_FIELD(SpinEdit1), ZEMBRA_FIELD(Button9),   ZEMBRA_FIELD(ComboBox5),
-    ZEMBRA_FIELD(ComboBox6), ZEMBRA_FIELD(Button10),  ZEMBRA_FIELD(Label2),
-    ZEMBRA_FIELD(Button11),  ZEMBRA_FIELD(Button12),  ZEMBRA_FIELD(Button13),
-    ZEMBRA_FIELD(Label3),
-};
+#define ZEMBRA_FIELD(kind, name) {#name, &TForm1::name},
+    ZEMBRA_FORM_CONTROLS(ZEMBRA_FIELD)
 #undef ZEMBRA_FIELD
+};
 
 struct NamedHandler {
     const char* name;
     void (TForm1::*handler)(HWND);
 };
 
-#define ZEMBRA_HANDLER(number)                                                                     \
-    { "Button" #number, &TForm1::Button##number##Click }
 const NamedHandler namedHandlers[] = {
-    ZEMBRA_HANDLER(1),  ZEMBRA_HANDLER(2),  ZEMBRA_HANDLER(3),  ZEMBRA_HANDLER(4),
-    ZEMBRA_HANDLER(5),  ZEMBRA_HANDLER(6),  ZEMBRA_HANDLER(7),  ZEMBRA_HANDLER(8),
-    ZEMBRA_HANDLER(9),  ZEMBRA_HANDLER(10), ZEMBRA_HANDLER(11), ZEMBRA_HANDLER(12),
-    ZEMBRA_HANDLER(13),
-};
+#define ZEMBRA_HANDLER(kind, name) ZEMBRA_IF_BUTTON(kind, {#name, &TForm1::name##Click}, )
+    ZEMBRA_FORM_CONTROLS(ZEMBRA_HANDLER)
 #undef ZEMBRA_HANDLER
+};
 
 std::size_t tableIndex(const std::string& name) {
     const std::vector<window::Control>& table = window::controls();
@@ -171,10 +157,8 @@ void TForm1::createControls() {
     bindFields();
 }
 
-// Every control of the table has its field, and every field its control.
+// The fields and the table are made from one list of controls, so each field has its control.
 void TForm1::bindFields() {
-    if (std::size(namedFields) != window::controls().size())
-        throw std::logic_error("the window's fields don't match its control table");
     for (const NamedField& entry : namedFields)
         this->*entry.field = control(entry.name);
 }
@@ -233,45 +217,11 @@ void TForm1::runAction(const std::string& button) {
     }
 }
 
-void TForm1::Button1Click(HWND) {
-    runAction("Button1");
-}
-void TForm1::Button2Click(HWND) {
-    runAction("Button2");
-}
-void TForm1::Button3Click(HWND) {
-    runAction("Button3");
-}
-void TForm1::Button4Click(HWND) {
-    runAction("Button4");
-}
-void TForm1::Button5Click(HWND) {
-    runAction("Button5");
-}
-void TForm1::Button6Click(HWND) {
-    runAction("Button6");
-}
-void TForm1::Button7Click(HWND) {
-    runAction("Button7");
-}
-void TForm1::Button8Click(HWND) {
-    runAction("Button8");
-}
-void TForm1::Button9Click(HWND) {
-    runAction("Button9");
-}
-void TForm1::Button10Click(HWND) {
-    runAction("Button10");
-}
-void TForm1::Button11Click(HWND) {
-    runAction("Button11");
-}
-void TForm1::Button12Click(HWND) {
-    runAction("Button12");
-}
-void TForm1::Button13Click(HWND) {
-    runAction("Button13");
-}
+#define ZEMBRA_CLICK_HANDLER(kind, name)                                                           \
+    ZEMBRA_IF_BUTTON(                                                                              \
+        kind, void TForm1::name##Click(HWND) { runAction(#name); })
+ZEMBRA_FORM_CONTROLS(ZEMBRA_CLICK_HANDLER)
+#undef ZEMBRA_CLICK_HANDLER
 
 LRESULT CALLBACK TForm1::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "control_list.h"
 #include "control_values.h"
 #include "keyboard_navigation.h"
 #include "programmer.h"
@@ -23,8 +24,8 @@
 // Over Microsoft Active Accessibility the combo boxes (their fields too) and the spin edit are
 // named by what they set (accessibleName); the other controls keep the system's names.
 //
-// The fields and the ButtonNClick handlers carry the names the control table uses, as the Qt
-// window's do: a button's click runs its handler, which runs the button's table action.
+// The fields and the ButtonNClick handlers are made from the list of controls, as the Qt
+// window's are: a button's click runs its handler, which runs the button's table action.
 class TForm1 : public zembra::window::ControlValues {
 public:
     TForm1(HINSTANCE instance, zembra::Programmer& programmer);
@@ -42,45 +43,13 @@ public:
     std::int32_t selectionIndex(const std::string& comboBox) const override;
     std::int32_t spinValue(const std::string& spinEdit) const override;
 
-    HWND Button1 = nullptr;
-    HWND Button2 = nullptr;
-    HWND Button3 = nullptr;
-    HWND Button4 = nullptr;
-    HWND Button5 = nullptr;
-    HWND Label1 = nullptr;
-    HWND Button6 = nullptr;
-    HWND Panel1 = nullptr;
-    HWND Button7 = nullptr;
-    HWND ComboBox1 = nullptr;
-    HWND ComboBox2 = nullptr;
-    HWND ComboBox3 = nullptr;
-    HWND ComboBox4 = nullptr;
-    HWND Button8 = nullptr;
-    HWND Panel2 = nullptr;
-    HWND SpinEdit1 = nullptr;
-    HWND Button9 = nullptr;
-    HWND ComboBox5 = nullptr;
-    HWND ComboBox6 = nullptr;
-    HWND Button10 = nullptr;
-    HWND Label2 = nullptr;
-    HWND Button11 = nullptr;
-    HWND Button12 = nullptr;
-    HWND Button13 = nullptr;
-    HWND Label3 = nullptr;
-
-    void Button1Click(HWND Sender);
-    void Button2Click(HWND Sender);
-    void Button3Click(HWND Sender);
-    void Button4Click(HWND Sender);
-    void Button5Click(HWND Sender);
-    void Button6Click(HWND Sender);
-    void Button7Click(HWND Sender);
-    void Button8Click(HWND Sender);
-    void Button9Click(HWND Sender);
-    void Button10Click(HWND Sender);
-    void Button11Click(HWND Sender);
-    void Button12Click(HWND Sender);
-    void Button13Click(HWND Sender);
+    // One field for each control, and one ButtonNClick handler for each button.
+#define ZEMBRA_FORM_FIELD(kind, name) HWND name = nullptr;
+    ZEMBRA_FORM_CONTROLS(ZEMBRA_FORM_FIELD)
+#undef ZEMBRA_FORM_FIELD
+#define ZEMBRA_FORM_HANDLER(kind, name) ZEMBRA_IF_BUTTON(kind, void name##Click(HWND Sender);)
+    ZEMBRA_FORM_CONTROLS(ZEMBRA_FORM_HANDLER)
+#undef ZEMBRA_FORM_HANDLER
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

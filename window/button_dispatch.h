@@ -19,9 +19,9 @@ struct LabelUpdate {
     }
 };
 
-// Runs the action's command once against the programmer, with arguments read from the action's
-// input controls, and gives the text for its result label, if it has one. Errors of the
-// programmer pass through.
+// Runs the action's command once against the programmer, with what it reads from the controls,
+// and gives the text for its result label, if it has one. Errors of the programmer, and of a
+// control that is not there, pass through.
 std::optional<LabelUpdate> runButtonAction(const ButtonAction& action, Programmer& programmer,
                                            const ControlValues& values);
 

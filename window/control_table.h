@@ -1,6 +1,8 @@
 #pragma once
 
-#include "command.h"
+#include "control_list.h"
+#include "control_values.h"
+#include "programmer.h"
 #include "rect.h"
 #include "spin_range.h"
 
@@ -12,17 +14,17 @@
 // created. Every front end builds its window from this table and runs its buttons from it.
 namespace zembra::window {
 
-enum class ControlKind { Label, Button, Panel, ComboBox, SpinEdit };
-
 // The tab order of a control that takes no focus (labels).
 inline constexpr int noTabStop = -1;
 
+// A button's one command: reads what it needs from the controls, makes its one call and gives
+// the text to show, if it shows one.
+using ButtonRun = std::optional<std::string> (*)(Programmer& programmer,
+                                                 const ControlValues& values);
+
 // What a button does when clicked.
 struct ButtonAction {
-    Command command;
-    // The controls whose values the command reads, in the order it takes them: the four pin
-    // combo boxes for SetPins; the spin edit, then the mode (and input) combo box for the shifts.
-    std::vector<std::string> inputs;
+    ButtonRun run;
     // The label that shows the command's result; empty when nothing is shown.
     std::string resultLabel;
 };

@@ -79,12 +79,23 @@ const char* kindName(ControlKind kind) {
     return "";
 }
 
-// The call the button's first click makes on a window that has just opened.
-std::string firstCall(const ButtonAction& action) {
-    CallRecorder recorder;
-    runButtonAction(action, recorder, StartingValues());
-    return recorder.calls.empty() ? std::string() : recorder.calls.front();
-}
+// The controls' starting values, noting which controls are read.
+class NotedStartingValues : public ControlValues {
+public:
+    mutable std::vector<std::string> read;
+
+    std::int32_t selectionIndex(const std::string& comboBox) const override {
+        read.push_back(comboBox);
+        return starting_.selectionIndex(comboBox);
+    }
+    std::int32_t spinValue(const std::string& spinEdit) const override {
+        read.push_back(spinEdit);
+        return starting_.spinValue(spinEdit);
+    }
+
+private:
+    StartingValues starting_;
+};
 
 std::string controlJson(const Control& control) {
     std::string out = "    {\"name\": " + quoted(control.name) + ", \"kind\": \"" +
@@ -93,11 +104,13 @@ std::string controlJson(const Control& control) {
                       (control.tabOrder == noTabStop ? "null" : std::to_string(control.tabOrder)) +
                       ",\n     \"text\": " + quoted(control.text) +
                       ", \"items\": " + list(control.items);
-    if (control.action)
-        out += ",\n     \"entryPoint\": " + quoted(entryPointName(control.action->command)) +
-               ", \"inputs\": " + list(control.action->inputs) +
+    if (control.action) {
+        const FirstClick click = firstClick(*control.action);
+        out += ",\n     \"entryPoint\": " + quoted(click.entryPoint) +
+               ", \"inputs\": " + list(click.inputs) +
                ", \"resultLabel\": " + quoted(control.action->resultLabel) +
-               ", \"firstCall\": " + quoted(firstCall(*control.action));
+               ", \"firstCall\": " + quoted(click.call);
+    }
     if (control.range)
         out += ",\n     \"minimum\": " + std::to_string(control.range->minimum) +
                ", \"maximum\": " + std::to_string(control.range->maximum);
@@ -105,6 +118,18 @@ std::string controlJson(const Control& control) {
 }
 
 } // namespace
+
+FirstClick firstClick(const ButtonAction& action) {
+    CallRecorder recorder;
+    NotedStartingValues values;
+    runButtonAction(action, recorder, values);
+    FirstClick click{{}, {}, values.read};
+    if (!recorder.calls.empty()) {
+        click.call = recorder.calls.front();
+        click.entryPoint = click.call.substr(0, click.call.find(' '));
+    }
+    return click;
+}
 
 std::string controlTableJson() {
     const WindowFacts& facts = mainWindow();

@@ -1,12 +1,25 @@
 #pragma once
 
+#include "control_table.h"
+
 #include <string>
+#include <vector>
 
 namespace zembra::window {
 
+// What a button's first click on a freshly opened window does: the call it makes, as the traces
+// write it (e.g. "QSetPins 85"), the entry point of that call, and the controls it reads, in the
+// order it reads them.
+struct FirstClick {
+    std::string call;
+    std::string entryPoint;
+    std::vector<std::string> inputs;
+};
+
+FirstClick firstClick(const ButtonAction& action);
+
 // The control table, the focus chain and the window's facts as one JSON document, for scripts
-// that can't link this library. Each button also gives its entry point and the call its first
-// click on a freshly opened window makes, as the traces write it (e.g. "QSetPins 85").
+// that can't link this library. Each button also gives what its first click does.
 std::string controlTableJson();
 
 } // namespace zembra::window

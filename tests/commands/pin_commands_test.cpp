@@ -14,11 +14,11 @@ TEST(PinCommands, EachMakesOneCallWithItsDerivedArguments) {
     setPins(programmer, {0, 0, 0, 0});
     setPins(programmer, {-1, 0, 0, 0});
     getPins(programmer);
-    shiftByte(programmer, 0, 0);
-    shiftByte(programmer, 300, -1);
-    shiftByteOutIn(programmer, 0, 0, 0);
-    shiftByteOutIn(programmer, -1, 1, -1);
-    shiftByteOutIn(programmer, 255, 0, 3);
+    shiftByte(programmer, {0, 0});
+    shiftByte(programmer, {300, -1});
+    shiftByteOutIn(programmer, {0, 0, 0});
+    shiftByteOutIn(programmer, {-1, 1, -1});
+    shiftByteOutIn(programmer, {255, 0, 3});
     EXPECT_EQ(programmer.calls, (std::vector<Call>{
                                     {"QSetPins", {85}},
                                     {"QSetPins", {84}},

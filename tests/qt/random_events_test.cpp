@@ -12,6 +12,7 @@
 
 #include "call_printing.h"
 #include "control_table.h"
+#include "control_table_json.h"
 #include "main_window_test.h"
 #include "maintest.h"
 
@@ -153,7 +154,7 @@ class RandomEventsTest : public zembra::testing::MainWindowTest {
         for (const zembra::window::Control& entry : zembra::window::controls())
             if (entry.action)
                 buttons_[form()->findChild<FormButton*>(QString::fromStdString(entry.name))] =
-                    zembra::window::entryPointName(entry.action->command);
+                    zembra::window::firstClick(*entry.action).entryPoint;
         input_ = std::make_unique<ButtonInput>(programmer()->calls);
         for (const auto& entry : buttons_)
             input_->watch(entry.first);

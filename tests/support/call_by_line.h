@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zembra::testing {
@@ -23,11 +24,38 @@ inline std::string hex(std::uint32_t value) {
     return text;
 }
 
-inline std::string listCall(Programmer& programmer, std::int32_t capacity) {
+// The call of an entry point that takes only integers, with the line's first arguments.
+template <typename... Integers, std::size_t... positions>
+std::string integerCall(Programmer& programmer, std::int32_t (Programmer::*entryPoint)(Integers...),
+                        const std::int32_t* arguments, std::index_sequence<positions...>) {
+    return std::to_string((programmer.*entryPoint)(arguments[positions]...));
+}
+
+template <typename... Integers>
+std::string call(Programmer& programmer, std::int32_t (Programmer::*entryPoint)(Integers...),
+                 const std::int32_t* arguments) {
+    return integerCall(programmer, entryPoint, arguments, std::index_sequence_for<Integers...>());
+}
+
+// AGet.
+inline std::string call(Programmer& programmer,
+                        std::int32_t (Programmer::*entryPoint)(std::int32_t*),
+                        const std::int32_t*) {
+    std::int32_t value = untouchedValue;
+    const std::int32_t result = (programmer.*entryPoint)(&value);
+    return std::to_string(result) + " value " + std::to_string(value);
+}
+
+// AGetProgList, with the capacity the line gives.
+inline std::string call(Programmer& programmer,
+                        std::int32_t (Programmer::*entryPoint)(std::uint32_t*, std::int32_t,
+                                                               std::int32_t*),
+                        const std::int32_t* arguments) {
+    const std::int32_t capacity = arguments[0];
     std::vector<std::uint32_t> list(std::size_t(std::max(capacity, 0)) + guardEntries,
                                     untouchedEntry);
     std::int32_t count = untouchedValue;
-    const std::int32_t result = programmer.AGetProgList(list.data(), capacity, &count);
+    const std::int32_t result = (programmer.*entryPoint)(list.data(), capacity, &count);
     std::string text = std::to_string(result) + " count " + std::to_string(count) + " list";
     const std::size_t held = list.size() - guardEntries;
     for (std::size_t i = 0; i < std::min<std::size_t>(held, 8); ++i)
@@ -55,40 +83,12 @@ inline std::string callByLine(Programmer& programmer, const std::string& line) {
     for (std::int32_t& argument : a)
         words >> argument;
 
-    if (name == "AGet") {
-        std::int32_t value = call_by_line::untouchedValue;
-        const std::int32_t result = programmer.AGet(&value);
-        return std::to_string(result) + " value " + std::to_string(value);
-    }
-    if (name == "AGetProgList")
-        return call_by_line::listCall(programmer, a[0]);
-
-    std::int32_t result = 0;
-    if (name == "QOpenZembra")
-        result = programmer.QOpenZembra(a[0]);
-    else if (name == "QCloseZembra")
-        result = programmer.QCloseZembra();
-    else if (name == "QSetActiveLED")
-        result = programmer.QSetActiveLED(a[0]);
-    else if (name == "QPoweronVdd")
-        result = programmer.QPoweronVdd(a[0]);
-    else if (name == "QPoweroffVdd")
-        result = programmer.QPoweroffVdd();
-    else if (name == "QSetPins")
-        result = programmer.QSetPins(a[0]);
-    else if (name == "QGetPins")
-        result = programmer.QGetPins();
-    else if (name == "QShiftByte")
-        result = programmer.QShiftByte(a[0], a[1]);
-    else if (name == "QShiftByte_OutIn")
-        result = programmer.QShiftByte_OutIn(a[0], a[1], a[2]);
-    else if (name == "QCheckGoButton")
-        result = programmer.QCheckGoButton();
-    else if (name == "QCheckSupplyVoltage")
-        result = programmer.QCheckSupplyVoltage();
-    else
-        return "unknown entry point";
-    return std::to_string(result);
+#define ZEMBRA_CALL_BY_NAME(entryPoint, parameters, arguments)                                     \
+    if (name == #entryPoint)                                                                       \
+        return call_by_line::call(programmer, &Programmer::entryPoint, a);
+    ZEMBRA_ENTRY_POINTS(ZEMBRA_CALL_BY_NAME)
+#undef ZEMBRA_CALL_BY_NAME
+    return "unknown entry point";
 }
 
 } // namespace zembra::testing

@@ -9,9 +9,8 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(entry_points
-    AGet AGetProgList QCheckGoButton QCheckSupplyVoltage QCloseZembra QGetPins QOpenZembra
-    QPoweroffVdd QPoweronVdd QSetActiveLED QSetPins QShiftByte QShiftByte_OutIn)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/entry_point_names.cmake)
+zembra_entry_point_names(entry_points)
 set(system_libraries
     kernel32.dll user32.dll gdi32.dll comctl32.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll
     msvcrt.dll ntdll.dll ws2_32.dll bcrypt.dll)

@@ -3,6 +3,7 @@
 
 #include "button_dispatch.h"
 #include "control_values_fake.h"
+#include "pin_commands.h"
 #include "recording_programmer.h"
 #include "starting_values.h"
 
@@ -103,8 +104,8 @@ TEST(ButtonDispatch, ReadoutsUpdateTheirLabelAndOtherButtonsNone) {
 
 TEST(ButtonDispatch, AnActionWithoutResultLabelShowsNothing) {
     RecordingProgrammer programmer;
-    EXPECT_EQ(runButtonAction({Command::ReadReturnedValue, {}, ""}, programmer, StartingValues()),
-              std::nullopt);
+    const ButtonRun readReturnedValue = control("Button5").action->run;
+    EXPECT_EQ(runButtonAction({readReturnedValue, ""}, programmer, StartingValues()), std::nullopt);
     EXPECT_EQ(programmer.calls, (std::vector<Call>{{"AGet", {}}}));
 }
 
@@ -117,10 +118,13 @@ TEST(ButtonDispatch, ErrorsOfTheLibraryAndOfTheNamePassThrough) {
     RecordingProgrammer programmer;
     EXPECT_THROW(clickButton("Label1", programmer, StartingValues()), std::out_of_range);
     EXPECT_THROW(clickButton("Button99", programmer, StartingValues()), std::out_of_range);
-    // A table entry that lacks an input is refused before any call.
-    EXPECT_THROW(
-        runButtonAction({Command::ShiftByte, {"SpinEdit1"}, ""}, programmer, StartingValues()),
-        std::out_of_range);
+    // An action that reads a control the window lacks is refused before any call.
+    const ButtonRun lacksAnInput = [](Programmer& p, const ControlValues& values) {
+        commands::shiftByte(p, {values.spinValue("SpinEdit1"), values.selectionIndex("ComboBox9")});
+        return std::optional<std::string>();
+    };
+    EXPECT_THROW(runButtonAction({lacksAnInput, ""}, programmer, StartingValues()),
+                 std::out_of_range);
     EXPECT_TRUE(programmer.calls.empty());
 }
 

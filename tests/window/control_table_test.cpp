@@ -2,6 +2,7 @@
 // exists, and it says what the window shows at start.
 
 #include "control_table.h"
+#include "control_table_json.h"
 #include "focus_chain.h"
 
 #include <gtest/gtest.h>
@@ -38,15 +39,16 @@ TEST(ControlTable, TabOrdersAreDistinctWithinEachParentAndLabelsTakeNone) {
 }
 
 TEST(ControlTable, EveryButtonAndOnlyButtonsHaveAnActionReadingControlsThatExist) {
-    std::set<Command> commands;
+    std::set<std::string> commands;
     for (const Control& entry : controls()) {
         SCOPED_TRACE(entry.name);
         ASSERT_EQ(entry.action.has_value(), entry.kind == ControlKind::Button);
         EXPECT_EQ(entry.range.has_value(), entry.kind == ControlKind::SpinEdit);
         if (!entry.action)
             continue;
-        commands.insert(entry.action->command);
-        for (const std::string& input : entry.action->inputs) {
+        const FirstClick click = firstClick(*entry.action);
+        commands.insert(click.entryPoint);
+        for (const std::string& input : click.inputs) {
             const ControlKind kind = control(input).kind;
             EXPECT_TRUE(kind == ControlKind::ComboBox || kind == ControlKind::SpinEdit) << input;
         }
@@ -54,7 +56,7 @@ TEST(ControlTable, EveryButtonAndOnlyButtonsHaveAnActionReadingControlsThatExist
             EXPECT_EQ(control(entry.action->resultLabel).kind, ControlKind::Label);
         }
         // Each caption names the entry point called, with one difference of case.
-        const std::string called = entryPointName(entry.action->command);
+        const std::string called = click.entryPoint;
         EXPECT_EQ(entry.text, called == "QSetActiveLED" ? "QSetActiveLed" : called);
     }
     EXPECT_EQ(commands.size(), 13u) << "a command twice or missing";
