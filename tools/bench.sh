@@ -74,20 +74,15 @@ bench_unset=(-u ZEMBRA_SIM_TRACE -u ZEMBRA_SIM_PROGRAMMERS -u ZEMBRA_SIM_GO -u Z
              -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 
 # An X server of our own, on the first free display.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 \
-    3>"$bench_work/display" 2>"$bench_work/xvfb.log" &
+exec {bench_display_pipe}< <(exec "$root/tests/support/xvfb_display.sh" -screen 0 1280x1024x24 \
+                                  2>"$bench_work/xvfb.log")
 bench_xvfb=$!
-for _ in $(seq 100); do
-    grep -q '^[0-9][0-9]*$' "$bench_work/display" 2>/dev/null && break
-    kill -0 "$bench_xvfb" 2>/dev/null || break
-    sleep 0.1
-done
-if ! grep -q '^[0-9][0-9]*$' "$bench_work/display" 2>/dev/null; then
+if ! read -r -t 10 -u "$bench_display_pipe" bench_display; then
     echo "dev bench: Xvfb didn't start:" >&2
     cat "$bench_work/xvfb.log" >&2
     exit 1
 fi
-bench_display=:$(head -n 1 "$bench_work/display")
+exec {bench_display_pipe}<&-
 
 bench_offscreen_env=(env "${bench_unset[@]}" -u DISPLAY "XDG_RUNTIME_DIR=$bench_work/runtime"
                      QT_QPA_PLATFORM=offscreen)

@@ -73,12 +73,12 @@ screenshot_wait() {
 }
 
 # An X server of our own, on the first free display.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 \
-    3>"$screenshot_work/display" 2>"$screenshot_work/xvfb.log" &
+exec {screenshot_display_pipe}< <(exec "$root/tests/support/xvfb_display.sh" \
+                                       -screen 0 1280x1024x24 2>"$screenshot_work/xvfb.log")
 screenshot_xvfb=$!
-screenshot_wait grep -q '^[0-9][0-9]*$' "$screenshot_work/display" ||
+read -r -t 10 -u "$screenshot_display_pipe" screenshot_display ||
     { cat "$screenshot_work/xvfb.log" >&2; screenshot_fail "Xvfb didn't start"; }
-screenshot_display=:$(head -n 1 "$screenshot_work/display")
+exec {screenshot_display_pipe}<&-
 
 screenshot_x=(env DISPLAY="$screenshot_display")
 "${screenshot_x[@]}" xrdb -nocpp -load - <<<"Xft.dpi: 120" ||

@@ -2,7 +2,7 @@
 // session recorded through the tracer replayed and checked, bad input refused before any call,
 // and a call that faults reported with its line.
 
-#include "program_run.h"
+#include "child_process.h"
 #include "untimed_line.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+using namespace zembra::testing;
 
 namespace {
 
@@ -49,16 +51,16 @@ std::string textOf(const std::vector<std::string>& lines) {
 
 // The simulator as the session found it, tracing to simulatorTrace; nothing else of ours set,
 // so the program binds by its own rules: the library beside it.
-std::map<std::string, std::string> simulatorEnvironment(const std::string& simulatorTrace) {
+Environment simulatorEnvironment(const std::string& simulatorTrace) {
     return {
         {"ZEMBRA_SIM_PROGRAMMERS", "001234,ABCDEF"},
         {"ZEMBRA_SIM_SUPPLY_MV", "3300"},
         {"ZEMBRA_SIM_GO", "1"},
-        {"ZEMBRA_SIM_TRACE", simulatorTrace},
-        {"ZEMBRA_TRACE_TARGET", ""},
-        {"ZEMBRA_TRACE_FILE", ""},
-        {"ZEMBRA_MISBEHAVE", ""},
-        {"LD_LIBRARY_PATH", ""},
+        {"ZEMBRA_SIM_TRACE", simulatorTrace.empty() ? std::nullopt : std::optional(simulatorTrace)},
+        {"ZEMBRA_TRACE_TARGET", std::nullopt},
+        {"ZEMBRA_TRACE_FILE", std::nullopt},
+        {"ZEMBRA_MISBEHAVE", std::nullopt},
+        {"LD_LIBRARY_PATH", std::nullopt},
     };
 }
 
@@ -79,9 +81,9 @@ std::string recordedSession() {
     auto environment = simulatorEnvironment("");
     environment["ZEMBRA_TRACE_TARGET"] = fullPath(ZEMBRA_SIMULATOR_PATH);
     environment["ZEMBRA_TRACE_FILE"] = recording;
-    const ProgramRun run =
-        runProgram(replayProgram, {"--library", ZEMBRA_TRACER_PATH, session}, environment);
-    EXPECT_EQ(run.status, 0) << run.errors;
+    const ChildRun run =
+        runChild(replayProgram, {"--library", ZEMBRA_TRACER_PATH, session}, environment);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(endedLines(fileText(recording)).size(), handSession.size());
     return recording;
 }
@@ -89,9 +91,8 @@ std::string recordedSession() {
 TEST(ReplayProgram, ReplaysARecordedTraceMakingTheSameCalls) {
     const std::string recording = recordedSession();
     const std::string simulatorTrace = temporaryPath("replayed.simtrace");
-    const ProgramRun run =
-        runProgram(replayProgram, {recording}, simulatorEnvironment(simulatorTrace));
-    EXPECT_EQ(run.status, 0) << run.errors;
+    const ChildRun run = runChild(replayProgram, {recording}, simulatorEnvironment(simulatorTrace));
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(linesOf(run.errors), std::vector<std::string>{});
     EXPECT_EQ(linesOf(fileText(simulatorTrace)), handSession);
     // The same simulator answers the same: the replay's lines are the recording's.
@@ -100,9 +101,9 @@ TEST(ReplayProgram, ReplaysARecordedTraceMakingTheSameCalls) {
 
 TEST(ReplayProgram, CheckPassesAgainstTheSimulatorAndFailsWhereAnAnswerChanged) {
     const std::string recording = recordedSession();
-    const ProgramRun passed =
-        runProgram(replayProgram, {"--check", recording}, simulatorEnvironment(""));
-    EXPECT_EQ(passed.status, 0) << passed.errors;
+    const ChildRun passed =
+        runChild(replayProgram, {"--check", recording}, simulatorEnvironment(""));
+    EXPECT_EQ(passed.exitCode, 0) << passed.errors;
     EXPECT_EQ(linesOf(passed.errors), std::vector<std::string>{});
 
     // The board now reads 3.301 V: the first AGet, after QCheckSupplyVoltage.
@@ -115,9 +116,9 @@ TEST(ReplayProgram, CheckPassesAgainstTheSimulatorAndFailsWhereAnAnswerChanged) 
     const std::string changed = temporaryPath("changed.trace");
     writeFile(changed, textOf(lines));
     // Read from standard input this time.
-    const ProgramRun failed =
-        runProgram(replayProgram, {"--check", "-"}, simulatorEnvironment(""), changed);
-    EXPECT_EQ(failed.status, 1);
+    const ChildRun failed =
+        runChild(replayProgram, {"--check", "-"}, simulatorEnvironment(""), {changed});
+    EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(
         linesOf(failed.errors),
         std::vector<std::string>{std::to_string(get + 1) + ": expected value 3301 got value 3300"});
@@ -141,9 +142,8 @@ TEST(ReplayProgram, BadLinesAreReportedAndNothingIsCalled) {
         const std::string input = temporaryPath("bad.trace");
         writeFile(input, "QOpenZembra -1\n" + c.line + "\nQCloseZembra\n");
         const std::string simulatorTrace = temporaryPath("bad.simtrace");
-        const ProgramRun run =
-            runProgram(replayProgram, {input}, simulatorEnvironment(simulatorTrace));
-        EXPECT_EQ(run.status, 2) << c.line;
+        const ChildRun run = runChild(replayProgram, {input}, simulatorEnvironment(simulatorTrace));
+        EXPECT_EQ(run.exitCode, 2) << c.line;
         EXPECT_EQ(linesOf(run.errors), std::vector<std::string>{input + ":2: " + c.problem})
             << c.line;
         EXPECT_EQ(run.output, "") << c.line;
@@ -164,9 +164,9 @@ TEST(ReplayProgram, AnUnreadableInputOrALibraryNotBoundGivesOneLine) {
     };
     for (const auto& c : cases) {
         const std::string simulatorTrace = temporaryPath("unread.simtrace");
-        const ProgramRun run =
-            runProgram(replayProgram, c.arguments, simulatorEnvironment(simulatorTrace));
-        EXPECT_EQ(run.status, 2) << c.what;
+        const ChildRun run =
+            runChild(replayProgram, c.arguments, simulatorEnvironment(simulatorTrace));
+        EXPECT_EQ(run.exitCode, 2) << c.what;
         EXPECT_EQ(linesOf(run.errors).size(), 1u) << c.what << ": " << run.errors;
         EXPECT_EQ(run.output, "") << c.what;
         EXPECT_EQ(fileText(simulatorTrace), "") << c.what;
@@ -214,9 +214,9 @@ TEST(ReplayProgram, ACallThatMisbehavesIsReportedWithItsLine) {
         writeFile(input, "QOpenZembra -1\n" + c.call + "\nAGet\n");
         auto environment = simulatorEnvironment("");
         environment["ZEMBRA_MISBEHAVE"] = c.misbehaviour;
-        const ProgramRun run =
-            runProgram(replayProgram, {"--library", ZEMBRA_MISBEHAVING_PATH, input}, environment);
-        EXPECT_EQ(run.status, c.status) << c.misbehaviour;
+        const ChildRun run =
+            runChild(replayProgram, {"--library", ZEMBRA_MISBEHAVING_PATH, input}, environment);
+        EXPECT_EQ(run.exitCode, c.status) << c.misbehaviour;
         EXPECT_EQ(untimedLines(run.output), std::vector<std::string>{"QOpenZembra -1 -> -3 Tus"})
             << c.misbehaviour;
         // The binding adds a line of its own for a call that ended the process, and a library's
@@ -237,9 +237,9 @@ TEST(ReplayProgram, ACallThatEndsTheProcessWithExitProcessIsNamed) {
     writeFile(input, "QOpenZembra -1\nQCheckGoButton\nAGet\n");
     auto environment = simulatorEnvironment("");
     environment["ZEMBRA_MISBEHAVE"] = "QCheckGoButton=exit-process:7";
-    const ProgramRun run =
-        runProgram(replayProgram, {"--library", ZEMBRA_MISBEHAVING_PATH, input}, environment);
-    EXPECT_EQ(run.status, 7);
+    const ChildRun run =
+        runChild(replayProgram, {"--library", ZEMBRA_MISBEHAVING_PATH, input}, environment);
+    EXPECT_EQ(run.exitCode, 7);
     EXPECT_EQ(untimedLines(run.output), std::vector<std::string>{"QOpenZembra -1 -> -3 Tus"});
     EXPECT_EQ(linesOf(run.errors),
               std::vector<std::string>{
@@ -288,10 +288,10 @@ TEST(ReplayProgram, ALibraryOfAnotherToolchainIsBoundAndItsConventionChecked) {
             environment["ZEMBRA_TRACE_TARGET"] = fullPath(c.library);
             environment["ZEMBRA_TRACE_FILE"] = temporaryPath("vendor_build_recorded.trace");
         }
-        const ProgramRun run = runProgram(
-            replayProgram, {"--library", c.traced ? ZEMBRA_TRACER_PATH : c.library, input},
-            environment);
-        EXPECT_EQ(run.status, c.status);
+        const ChildRun run =
+            runChild(replayProgram, {"--library", c.traced ? ZEMBRA_TRACER_PATH : c.library, input},
+                     environment);
+        EXPECT_EQ(run.exitCode, c.status);
         EXPECT_EQ(untimedLines(run.output), c.output);
         const std::vector<std::string> errors = linesOf(run.errors);
         if (c.problem.empty()) {

@@ -1,7 +1,7 @@
 // The real zembra_replay's own input and output under trouble: standard output that can't be
 // written, standard descriptors closed, input that never ends, and the memory a long trace takes.
 
-#include "program_run.h"
+#include "child_process.h"
 #include "untimed_line.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +11,19 @@
 #include <string>
 #include <vector>
 
+using namespace zembra::testing;
+
 namespace {
 
 const std::string replayProgram = ZEMBRA_REPLAY_PATH;
 
 // The simulator beside the replay, tracing every call it gets to simulatorTrace.
-std::map<std::string, std::string> simulatorEnvironment(const std::string& simulatorTrace) {
+Environment simulatorEnvironment(const std::string& simulatorTrace) {
     return {
-        {"ZEMBRA_SIM_TRACE", simulatorTrace},
-        {"ZEMBRA_TRACE_TARGET", ""},
-        {"ZEMBRA_TRACE_FILE", ""},
-        {"LD_LIBRARY_PATH", ""},
+        {"ZEMBRA_SIM_TRACE", simulatorTrace.empty() ? std::nullopt : std::optional(simulatorTrace)},
+        {"ZEMBRA_TRACE_TARGET", std::nullopt},
+        {"ZEMBRA_TRACE_FILE", std::nullopt},
+        {"LD_LIBRARY_PATH", std::nullopt},
     };
 }
 
@@ -70,10 +72,10 @@ TEST(ReplayStreams, AFailedWriteEndsTheReplayWithItsOwnStatus) {
         const std::string simulatorTrace = temporaryPath("failed.simtrace");
         std::vector<std::string> arguments = c.arguments;
         arguments.push_back(threeCalls());
-        const ProgramRun run =
-            runProgram(replayProgram, arguments, simulatorEnvironment(simulatorTrace), std::nullopt,
-                       c.output, c.errors);
-        EXPECT_EQ(run.status, 4) << c.what;
+        const ChildRun run =
+            runChild(replayProgram, arguments, simulatorEnvironment(simulatorTrace),
+                     {std::nullopt, c.output, c.errors});
+        EXPECT_EQ(run.exitCode, 4) << c.what;
         if (c.errors.kind == Destination::ownFile) {
             ASSERT_EQ(linesOf(run.errors).size(), 1u) << c.what << ": " << run.errors;
             EXPECT_EQ(run.errors.rfind(c.firstError, 0), 0u) << run.errors;
@@ -90,9 +92,9 @@ TEST(ReplayStreams, AFailedWriteEndsTheReplayWithItsOwnStatus) {
 }
 
 TEST(ReplayStreams, HelpThatCannotBeWrittenIsAFailedWrite) {
-    const ProgramRun run = runProgram(replayProgram, {"--help"}, simulatorEnvironment(""),
-                                      std::nullopt, {Destination::goneReader});
-    EXPECT_EQ(run.status, 4);
+    const ChildRun run = runChild(replayProgram, {"--help"}, simulatorEnvironment(""),
+                                  {std::nullopt, {Destination::goneReader}});
+    EXPECT_EQ(run.exitCode, 4);
     EXPECT_EQ(linesOf(run.errors).size(), 1u) << run.errors;
 }
 
@@ -101,10 +103,10 @@ TEST(ReplayStreams, HelpThatCannotBeWrittenIsAFailedWrite) {
 // the simulator opens for its trace, which would take their numbers.
 TEST(ReplayStreams, ClosedStandardStreamsTakeNoFileOfTheLibrarys) {
     const std::string simulatorTrace = temporaryPath("closed.simtrace");
-    const ProgramRun run =
-        runProgram(replayProgram, {threeCalls()}, simulatorEnvironment(simulatorTrace),
-                   std::nullopt, {Destination::closed}, {Destination::closed});
-    EXPECT_EQ(run.status, 0);
+    const ChildRun run =
+        runChild(replayProgram, {threeCalls()}, simulatorEnvironment(simulatorTrace),
+                 {std::nullopt, {Destination::closed}, {Destination::closed}});
+    EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(linesOf(fileText(simulatorTrace)),
               (std::vector<std::string>{"QOpenZembra -1", "QGetPins", "QCloseZembra"}));
 }
@@ -112,9 +114,9 @@ TEST(ReplayStreams, ClosedStandardStreamsTakeNoFileOfTheLibrarys) {
 TEST(ReplayStreams, InputThatNeverEndsIsRefusedInOneLine) {
     const std::string simulatorTrace = temporaryPath("zero.simtrace");
     for (const char* input : {"/dev/zero", "-"}) {
-        const ProgramRun run =
-            runProgram(replayProgram, {input}, simulatorEnvironment(simulatorTrace), "/dev/zero");
-        EXPECT_EQ(run.status, 2) << input;
+        const ChildRun run =
+            runChild(replayProgram, {input}, simulatorEnvironment(simulatorTrace), {"/dev/zero"});
+        EXPECT_EQ(run.exitCode, 2) << input;
         EXPECT_EQ(linesOf(run.errors),
                   std::vector<std::string>{std::string(input[0] == '-' ? "<stdin>" : input) +
                                            ": line 1 is longer than 1 MiB; no trace line is "
@@ -129,8 +131,8 @@ TEST(ReplayStreams, InputThatNeverEndsIsRefusedInOneLine) {
 TEST(ReplayStreams, ReplayStoppedInACallKeepsTheLinesOfTheCallsMade) {
     const std::string input = temporaryPath("stopped.trace");
     writeFile(input, "QOpenZembra -1\nQSetPins 85\nAGet\nQGetPins\nQCloseZembra\n");
-    const ProgramRun run = runProgram(replayProgram, {"--library", ZEMBRA_STOPPED_PATH, input}, {});
-    EXPECT_EQ(run.status, -1); // ended by the signal
+    const ChildRun run = runChild(replayProgram, {"--library", ZEMBRA_STOPPED_PATH, input}, {});
+    EXPECT_EQ(run.exitCode, -1); // ended by the signal
     EXPECT_EQ(untimedLines(run.output),
               (std::vector<std::string>{"QOpenZembra -1 -> 1 Tus", "QSetPins 85 -> 1 Tus",
                                         "AGet -> 1 value none Tus"}));
@@ -158,8 +160,8 @@ TEST(ReplayStreams, AMillionRecordedCallsTakeLittleMemory) {
         std::fprintf(file, "%s\n", session[i % session.size()].c_str());
     std::fprintf(file, "QSetPin 85 -> 1 3us\n");
     std::fclose(file);
-    const ProgramRun run = runProgram(replayProgram, {"--check", input}, simulatorEnvironment(""));
-    EXPECT_EQ(run.status, 2);
+    const ChildRun run = runChild(replayProgram, {"--check", input}, simulatorEnvironment(""));
+    EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(linesOf(run.errors).size(), 1u);
     EXPECT_LT(largestChildMemoryKiB(), 32 * 1024);
     std::remove(input.c_str());

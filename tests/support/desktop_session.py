@@ -15,6 +15,8 @@ import time
 import unittest
 
 WAIT_SECONDS = 10.0  # the longest any one expected change may take
+# The one way the tests and the tools start an X server.
+XVFB_DISPLAY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "xvfb_display.sh")
 
 
 def fail(message):
@@ -122,22 +124,20 @@ class DesktopSession:
             self.stop_process(process)
 
     def start_xvfb(self, arguments, env, log):
-        """Starts Xvfb with the arguments on a display it chooses (-displayfd), and sets display
-        to it."""
+        """Starts Xvfb with the arguments on a display it chooses (xvfb_display.sh), and sets
+        display to it."""
         read_end, write_end = os.pipe()
-        xvfb = self.start_process(
-            ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp", *arguments],
-            env=env, pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=log)
+        xvfb = self.start_process([XVFB_DISPLAY, *arguments], env=env, stdin=subprocess.DEVNULL,
+                                  stdout=write_end, stderr=log)
         os.close(write_end)
-        number = b""
+        display = b""
         with os.fdopen(read_end, "rb") as reader:
-            while not number.endswith(b"\n"):
+            while not display.endswith(b"\n"):
                 chunk = reader.read1(16)
                 if not chunk:
                     fail(f"Xvfb exited ({xvfb.wait()}) before naming its display")
-                number += chunk
-        self.display = ":" + number.decode().strip()
+                display += chunk
+        self.display = display.decode().strip()
 
     def xdotool(self, *arguments):
         result = subprocess.run(["xdotool", *arguments], env=self.env(),

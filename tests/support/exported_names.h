@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdio>
+#include "child_process.h"
+
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -10,20 +11,16 @@ namespace zembra::testing {
 
 // The names a shared library exports, as `nm -D --defined-only` lists them.
 inline std::set<std::string> exportedNames(const std::string& nm, const std::string& library) {
-    const std::string command = nm + " -D --defined-only '" + library + "'";
-    std::FILE* output = popen(command.c_str(), "r");
-    if (!output)
-        throw std::runtime_error("cannot run " + command);
+    const ChildRun run = runChild(nm, {"-D", "--defined-only", library}, {});
+    if (run.exitCode != 0)
+        throw std::runtime_error(nm + " -D --defined-only " + library + " failed: " + run.errors);
     std::set<std::string> names;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, output)) {
-        std::istringstream fields(buffer);
+    for (const std::string& line : run.outputLines) {
+        std::istringstream fields(line);
         std::string address, type, name;
         if (fields >> address >> type >> name)
             names.insert(name);
     }
-    if (pclose(output) != 0)
-        throw std::runtime_error(command + " failed");
     return names;
 }
 

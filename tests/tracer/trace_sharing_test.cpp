@@ -2,6 +2,7 @@
 // two traced programs, or the simulator and the tracer in one program. Each line stays whole.
 
 #include "child_process.h"
+#include "file_lines.h"
 #include "trace_lines.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+using namespace zembra::testing;
 
 namespace {
 
@@ -33,8 +36,8 @@ std::vector<std::string> brokenLines(const std::vector<std::string>& lines,
 TEST(TraceSharing, TwoTracedProgramsKeepTheirLinesWhole) {
     constexpr int callsEach = 4000;
     const std::string trace = temporaryPath("shared.trace");
-    const std::map<std::string, std::string> environment = {
-        {"ZEMBRA_TRACE_TARGET", ZEMBRA_SIMULATOR_PATH}, {"ZEMBRA_TRACE_FILE", trace}};
+    const Environment environment = {{"ZEMBRA_TRACE_TARGET", ZEMBRA_SIMULATOR_PATH},
+                                     {"ZEMBRA_TRACE_FILE", trace}};
     const std::vector<std::string> calls = {"QSetPins 85", "QShiftByte 165 1"};
     std::vector<std::thread> programs;
     for (const std::string& call : calls)

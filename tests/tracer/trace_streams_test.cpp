@@ -3,6 +3,7 @@
 // it; one line on standard error says why the trace stopped.
 
 #include "child_process.h"
+#include "file_lines.h"
 #include "trace_lines.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,23 @@
 #include <string>
 #include <vector>
 
+using namespace zembra::testing;
+
 namespace {
 
 enum class Library { simulator, tracer };
 
+// A reader that reads one line and goes away while the child runs, as "| head -n 1" does.
+enum class QuittingReader {
+    none,
+    ofStandardError, // the child's standard error is a pipe to it (errors stays empty)
+    ofFifo,          // it reads the FIFO, opened before the child starts
+};
+
 struct StreamCase {
     const char* name;
     Library library;
-    std::map<std::string, std::string> environment; // <fifo>: a FIFO made for the case
+    Environment environment; // <fifo>: a FIFO made for the case
     QuittingReader reader;
     std::vector<std::string> errors; // standard error without durations, <fifo> as above
     std::string readLine = "";       // what the quitting reader got, without its duration
@@ -38,11 +48,9 @@ const std::string& substituted(std::string& text, const std::string& fifo) {
     return text;
 }
 
-const std::map<std::string, std::string> toSimulator = {
-    {"ZEMBRA_TRACE_TARGET", ZEMBRA_SIMULATOR_PATH}};
+const Environment toSimulator = {{"ZEMBRA_TRACE_TARGET", ZEMBRA_SIMULATOR_PATH}};
 
-std::map<std::string, std::string> plus(std::map<std::string, std::string> variables,
-                                        const std::string& name, const std::string& value) {
+Environment plus(Environment variables, const std::string& name, const std::string& value) {
     variables[name] = value;
     return variables;
 }
@@ -111,9 +119,10 @@ TEST_P(TraceStreams, NeitherHangNorEndTheProgram) {
     const std::string fifo = temporaryPath("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
-    std::map<std::string, std::string> environment = streamCase.environment;
+    Environment environment = streamCase.environment;
     for (auto& [name, value] : environment)
-        substituted(value, fifo);
+        if (value)
+            substituted(*value, fifo);
     std::vector<std::string> arguments = {
         streamCase.library == Library::simulator ? ZEMBRA_SIMULATOR_PATH : ZEMBRA_TRACER_PATH,
         "QOpenZembra -1"};
@@ -125,17 +134,19 @@ TEST_P(TraceStreams, NeitherHangNorEndTheProgram) {
         expectedOutput.insert(expectedOutput.end(), manyCalls, "QCloseZembra = 1");
     }
     ChildOptions options;
-    options.reader = streamCase.reader;
-    options.fifo = fifo;
+    if (streamCase.reader == QuittingReader::ofStandardError)
+        options.errors = {Destination::quittingReader};
+    if (streamCase.reader == QuittingReader::ofFifo)
+        options.quittingFifoReader = fifo;
     const ChildRun run = runChild(ZEMBRA_PROGRAMMER_CALLS, arguments, environment, options);
 
     EXPECT_EQ(run.signal, 0) << "ended by signal " << run.signal;
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.output == expectedOutput) << "calls answered: " << run.output.size();
+    EXPECT_TRUE(run.outputLines == expectedOutput) << "calls answered: " << run.outputLines.size();
     std::vector<std::string> expectedErrors = streamCase.errors;
     for (std::string& line : expectedErrors)
         substituted(line, fifo);
-    EXPECT_EQ(withoutDurations(run.errors), expectedErrors);
+    EXPECT_EQ(withoutDurations(run.errorLines), expectedErrors);
     if (streamCase.reader != QuittingReader::none) {
         EXPECT_EQ(withoutDurations({run.readLine}, StartedLines::kept),
                   std::vector<std::string>{streamCase.readLine});

@@ -2,6 +2,7 @@
 // same arguments, the same results and stored values reaching the caller, each traced.
 
 #include "child_process.h"
+#include "file_lines.h"
 #include "trace_lines.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,11 @@
 #include <string>
 #include <vector>
 
+using namespace zembra::testing;
+
 namespace {
 
-const std::map<std::string, std::string> simulatorSettings = {
+const Environment simulatorSettings = {
     {"ZEMBRA_SIM_PROGRAMMERS", "001234,ABCDEF"},
     {"ZEMBRA_SIM_GO", "1"},
     {"ZEMBRA_SIM_SUPPLY_MV", "3300"},
@@ -48,8 +51,7 @@ std::vector<std::string> withLibrary(const std::string& library,
     return arguments;
 }
 
-std::map<std::string, std::string> plus(std::map<std::string, std::string> variables,
-                                        const std::map<std::string, std::string>& more) {
+Environment plus(Environment variables, const Environment& more) {
     variables.insert(more.begin(), more.end());
     return variables;
 }
@@ -60,7 +62,7 @@ TEST(TracerForwarding, HandsOnAndTracesEveryEntryPoint) {
     const ChildRun direct =
         runChild(ZEMBRA_PROGRAMMER_CALLS, withLibrary(ZEMBRA_SIMULATOR_PATH, everyEntryPoint),
                  plus(simulatorSettings, {{"ZEMBRA_SIM_TRACE", directSimulatorTrace}}));
-    ASSERT_EQ(direct.exitCode, 0) << testing::PrintToString(direct.output);
+    ASSERT_EQ(direct.exitCode, 0) << testing::PrintToString(direct.outputLines);
 
     const std::string trace = temporaryPath("trace");
     const std::string simulatorTrace = temporaryPath("simtrace");
@@ -72,8 +74,9 @@ TEST(TracerForwarding, HandsOnAndTracesEveryEntryPoint) {
                                           {"ZEMBRA_TRACE_FILE", trace},
                                           {"ZEMBRA_SIM_TRACE", simulatorTrace}}));
     EXPECT_EQ(traced.exitCode, 0);
-    EXPECT_EQ(traced.errors, std::vector<std::string>());
-    EXPECT_EQ(traced.output, direct.output) << "the caller sees what it sees without the tracer";
+    EXPECT_EQ(traced.errorLines, std::vector<std::string>());
+    EXPECT_EQ(traced.outputLines, direct.outputLines)
+        << "the caller sees what it sees without the tracer";
 
     const std::vector<std::string> expected = {
         "an earlier run",
@@ -119,11 +122,12 @@ TEST(TracerForwarding, TracesToStandardErrorWhenTheTraceFileCannotBeOpened) {
     const ChildRun traced = runChild(
         ZEMBRA_PROGRAMMER_CALLS, withLibrary(ZEMBRA_TRACER_PATH, {"QOpenZembra 3", "AGet"}),
         {{"ZEMBRA_TRACE_TARGET", ZEMBRA_SIMULATOR_PATH}, {"ZEMBRA_TRACE_FILE", trace}});
-    EXPECT_EQ(traced.output, (std::vector<std::string>{"QOpenZembra 3 = 1", "AGet = 0 value -7"}));
-    ASSERT_FALSE(traced.errors.empty());
-    EXPECT_NE(traced.errors[0].find("cannot open the trace file " + trace), std::string::npos)
-        << traced.errors[0];
-    EXPECT_EQ(withoutDurations({traced.errors.begin() + 1, traced.errors.end()}),
+    EXPECT_EQ(traced.outputLines,
+              (std::vector<std::string>{"QOpenZembra 3 = 1", "AGet = 0 value -7"}));
+    ASSERT_FALSE(traced.errorLines.empty());
+    EXPECT_NE(traced.errorLines[0].find("cannot open the trace file " + trace), std::string::npos)
+        << traced.errorLines[0];
+    EXPECT_EQ(withoutDurations({traced.errorLines.begin() + 1, traced.errorLines.end()}),
               (std::vector<std::string>{"QOpenZembra 3 -> 1", "AGet -> 0 value none"}));
 }
 

@@ -2,6 +2,7 @@
 // stored, no more than the capacity, and the trace reports what was not stored as "none".
 
 #include "child_process.h"
+#include "file_lines.h"
 #include "trace_lines.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+using namespace zembra::testing;
 
 namespace {
 
@@ -33,7 +36,7 @@ TEST(TracerWithAMisbehavingTarget, HandsOnOnlyWhatWasStored) {
     arguments.insert(arguments.end(), calls.begin(), calls.end());
     const ChildRun direct =
         runChild(ZEMBRA_PROGRAMMER_CALLS, arguments, {{"ZEMBRA_MISBEHAVE", misbehaviour}});
-    ASSERT_EQ(direct.exitCode, 0) << testing::PrintToString(direct.output);
+    ASSERT_EQ(direct.exitCode, 0) << testing::PrintToString(direct.outputLines);
 
     const std::string trace = temporaryPath("trace");
     arguments[0] = ZEMBRA_TRACER_PATH;
@@ -42,8 +45,9 @@ TEST(TracerWithAMisbehavingTarget, HandsOnOnlyWhatWasStored) {
                                       {"ZEMBRA_TRACE_FILE", trace},
                                       {"ZEMBRA_MISBEHAVE", misbehaviour}});
     EXPECT_EQ(traced.exitCode, 0);
-    EXPECT_EQ(traced.errors, std::vector<std::string>());
-    EXPECT_EQ(traced.output, direct.output) << "the caller sees what it sees without the tracer";
+    EXPECT_EQ(traced.errorLines, std::vector<std::string>());
+    EXPECT_EQ(traced.outputLines, direct.outputLines)
+        << "the caller sees what it sees without the tracer";
 
     const std::vector<std::string> expected = {
         "AGet -> 1 value none",
@@ -94,11 +98,11 @@ TEST(TracerWithAMisbehavingTarget, LeavesTheCallThatNeverReturned) {
         std::vector<std::string> arguments = c.calls;
         const bool unguarded = arguments.front() == "--unguarded";
         arguments.insert(arguments.begin() + (unguarded ? 1 : 0), ZEMBRA_TRACER_PATH);
-        const ChildRun run = runChild(
-            ZEMBRA_PROGRAMMER_CALLS, arguments,
-            {{"ZEMBRA_TRACE_TARGET", ZEMBRA_MISBEHAVING_PATH},
-             {"ZEMBRA_TRACE_FILE", trace},
-             {"ZEMBRA_MISBEHAVE", "QSetActiveLED=bad-read,QPoweronVdd=exit:3"}});
+        const ChildRun run =
+            runChild(ZEMBRA_PROGRAMMER_CALLS, arguments,
+                     {{"ZEMBRA_TRACE_TARGET", ZEMBRA_MISBEHAVING_PATH},
+                      {"ZEMBRA_TRACE_FILE", trace},
+                      {"ZEMBRA_MISBEHAVE", "QSetActiveLED=bad-read,QPoweronVdd=exit:3"}});
         EXPECT_EQ(withoutDurations(fileLines(trace), StartedLines::kept), c.lines);
         std::ifstream file(trace, std::ios::binary);
         std::ostringstream text;

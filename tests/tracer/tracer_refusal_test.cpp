@@ -2,6 +2,7 @@
 // returns 0, stores nothing and is traced as not forwarded.
 
 #include "child_process.h"
+#include "file_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+using namespace zembra::testing;
 
 namespace {
 
@@ -51,7 +54,7 @@ class TracerRefusal : public testing::TestWithParam<Refusal> {};
 
 TEST_P(TracerRefusal, ForwardsNothing) {
     const Refusal& refusal = GetParam();
-    std::map<std::string, std::string> environment;
+    Environment environment;
     const std::string link = temporaryPath("libzembra.so");
     if (refusal.target) {
         environment["ZEMBRA_TRACE_TARGET"] = *refusal.target;
@@ -84,21 +87,22 @@ TEST_P(TracerRefusal, ForwardsNothing) {
     }
     expectedOutput[11] += " value -7";
     expectedOutput[12] += " count -7 list EEEEEEEE EEEEEEEE guard EEEEEEEE EEEEEEEE";
-    EXPECT_EQ(run.output, expectedOutput) << "nothing is stored";
+    EXPECT_EQ(run.outputLines, expectedOutput) << "nothing is stored";
 
-    ASSERT_FALSE(run.errors.empty());
-    const std::string& line = run.errors[0];
+    ASSERT_FALSE(run.errorLines.empty());
+    const std::string& line = run.errorLines[0];
     EXPECT_EQ(line.rfind("zembra tracer: ", 0), 0u) << line;
     for (const std::string& part : refusal.reason)
         EXPECT_NE(line.find(part), std::string::npos) << part << "\nnot in: " << line;
     EXPECT_NE(line.find("; calls are not forwarded"), std::string::npos) << line;
 
     const std::vector<std::string> traced =
-        refusal.traceFile ? fileLines(trace)
-                          : std::vector<std::string>(run.errors.begin() + 1, run.errors.end());
+        refusal.traceFile
+            ? fileLines(trace)
+            : std::vector<std::string>(run.errorLines.begin() + 1, run.errorLines.end());
     EXPECT_EQ(traced, expectedTrace);
     if (refusal.traceFile) {
-        EXPECT_EQ(run.errors.size(), 1u) << testing::PrintToString(run.errors);
+        EXPECT_EQ(run.errorLines.size(), 1u) << testing::PrintToString(run.errorLines);
     }
 
     std::remove(trace.c_str());

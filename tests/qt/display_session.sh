@@ -13,11 +13,13 @@ trap cleanup EXIT
 
 # Starts an X server on a free display and points DISPLAY at it.
 start_display() {
-    exec {display_pipe}<> <(:)
-    Xvfb -displayfd "$display_pipe" -nolisten tcp -screen 0 1024x768x24 >/dev/null 2>&1 &
+    local starter display_pipe
+    starter=$(dirname "${BASH_SOURCE[0]}")/../support/xvfb_display.sh
+    exec {display_pipe}< <(exec "$starter" -screen 0 1024x768x24 2>/dev/null)
     pids+=($!)
-    read -r -t 10 -u "$display_pipe" display || fail "Xvfb named no display"
-    export DISPLAY=":$display"
+    read -r -t 10 -u "$display_pipe" DISPLAY || fail "Xvfb named no display"
+    exec {display_pipe}<&-
+    export DISPLAY
 }
 
 # Waits up to ten seconds for the program's window and leaves its id in window.
