@@ -9,9 +9,9 @@
 // click is a press, then the timed release; the events the click leaves behind (the repaints)
 // are processed between clicks, outside the timing.
 
-#include "maintest.h"
-#include "timing_programmer.h"
-#include "zembra_application.h"
+#include "qt/maintest.h"
+#include "bench/timing_programmer.h"
+#include "qt/zembra_application.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -8,7 +8,7 @@
 // The program is closed the way a window manager closes a window (WM_DELETE_WINDOW), and killed
 // when it doesn't exit in time. Exits with 1 when anything goes wrong, the reason on stderr.
 
-#include "resident_memory.h"
+#include "bench/resident_memory.h"
 
 #include <xcb/xcb.h>
 

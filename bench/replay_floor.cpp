@@ -6,8 +6,8 @@
 // the call's time in whole microseconds. Nothing is checked, guarded or received apart: the input
 // is taken to be sound, and the library's answers are printed as they were left.
 
-#include "calling_convention.h"
-#include "entry_points.h"
+#include "device/calling_convention.h"
+#include "device/entry_points.h"
 
 #include <dlfcn.h>
 

@@ -10,12 +10,12 @@
 // them (KiB) and the clicks made per second. The events each click leaves behind are processed
 // before the next, as between a person's clicks.
 
-#include "library_binding.h"
-#include "main_window_show.h"
-#include "maintest.h"
-#include "resident_memory.h"
-#include "timing_programmer.h"
-#include "zembra_application.h"
+#include "device/library_binding.h"
+#include "qt/main_window_show.h"
+#include "qt/maintest.h"
+#include "bench/resident_memory.h"
+#include "bench/timing_programmer.h"
+#include "qt/zembra_application.h"
 
 #include <QTest>
 

@@ -4,9 +4,9 @@
 // forwarding it and one with its answer after, as the tracer's trace shows them. The arguments go
 // to the target as the program gave them; nothing is checked, guarded or received apart.
 
-#include "calling_convention.h"
-#include "entry_point_export.h"
-#include "entry_points.h"
+#include "device/calling_convention.h"
+#include "device/entry_point_export.h"
+#include "device/entry_points.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "connection_commands.h"
+#include "commands/connection_commands.h"
 
 namespace zembra::commands {
 

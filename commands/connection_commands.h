@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programmer.h"
+#include "device/programmer.h"
 
 // The connection and supply requests. Each makes exactly one call with fixed arguments and
 // discards the result: the window shows nothing of them.

@@ -1,6 +1,6 @@
-#include "pin_commands.h"
+#include "commands/pin_commands.h"
 
-#include "pin_arguments.h"
+#include "commands/pin_arguments.h"
 
 namespace zembra::commands {
 

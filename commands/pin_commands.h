@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programmer.h"
+#include "device/programmer.h"
 
 // The pin and shift requests. Each takes the window's values it needs by name, makes exactly one
 // call and discards the result. A selection index is 0-based, -1 when no item is selected.

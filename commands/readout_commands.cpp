@@ -1,8 +1,8 @@
-#include "readout_commands.h"
+#include "commands/readout_commands.h"
 
-#include "guarded_list.h"
-#include "library_fault.h"
-#include "readout_text.h"
+#include "device/guarded_list.h"
+#include "device/library_fault.h"
+#include "commands/readout_text.h"
 
 #include <string>
 

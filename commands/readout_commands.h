@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programmer.h"
+#include "device/programmer.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "readout_text.h"
+#include "commands/readout_text.h"
 
-#include "hex_text.h"
+#include "text/hex_text.h"
 
 #include <algorithm>
 

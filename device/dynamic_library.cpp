@@ -1,4 +1,4 @@
-#include "dynamic_library.h"
+#include "device/dynamic_library.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library_call_guard.h"
+#include "device/library_call_guard.h"
 
 #include <string>
 

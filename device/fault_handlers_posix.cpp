@@ -2,7 +2,7 @@
 // back to the call's start, where the fault is thrown as an error; anywhere else it hands the
 // signal on unchanged.
 
-#include "fault_handlers.h"
+#include "device/fault_handlers.h"
 
 #include <signal.h>
 #include <ucontext.h>

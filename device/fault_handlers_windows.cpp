@@ -7,9 +7,9 @@
 // that signal in the same way. A process that ends during a guarded call is seen by the callback of
 // a fiber-local slot, which the system runs as the process ends whichever way it is ended.
 
-#include "fault_handlers.h"
+#include "device/fault_handlers.h"
 
-#include "calling_convention.h"
+#include "device/calling_convention.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "fresh_marker.h"
+#include "device/fresh_marker.h"
 
 #include <chrono>
 #include <mutex>

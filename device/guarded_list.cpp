@@ -1,6 +1,6 @@
-#include "guarded_list.h"
+#include "device/guarded_list.h"
 
-#include "fresh_marker.h"
+#include "device/fresh_marker.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,9 +1,9 @@
-#include "library_binding.h"
+#include "device/library_binding.h"
 
-#include "library_call_guard.h"
+#include "device/library_call_guard.h"
 
 #ifndef _WIN32
-#include "library_choice.h"
+#include "device/library_choice.h"
 #endif
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "calling_convention.h"
-#include "dynamic_library.h"
-#include "programmer.h"
+#include "device/calling_convention.h"
+#include "device/dynamic_library.h"
+#include "device/programmer.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // must preserve under either convention, so it can tell how much of the arguments the callee
 // removed and put the stack right afterwards.
 
-#include "calling_convention.h"
+#include "device/calling_convention.h"
 
 #ifdef ZEMBRA_CHECKS_STACK
 

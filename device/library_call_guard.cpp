@@ -1,6 +1,6 @@
-#include "library_call_guard.h"
+#include "device/library_call_guard.h"
 
-#include "fault_handlers.h"
+#include "device/fault_handlers.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library_fault.h"
+#include "device/library_fault.h"
 
 #include <csetjmp>
 #include <cstdint>

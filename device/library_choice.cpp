@@ -1,4 +1,4 @@
-#include "library_choice.h"
+#include "device/library_choice.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
-#include "library_path_restart.h"
+#include "device/library_path_restart.h"
 
-#include "library_choice.h"
+#include "device/library_choice.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry_points.h"
+#include "device/entry_points.h"
 
 namespace zembra {
 

@@ -1,4 +1,4 @@
-#include "standard_streams.h"
+#include "device/standard_streams.h"
 
 #ifndef _WIN32
 #include <fcntl.h>

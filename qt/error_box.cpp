@@ -1,6 +1,6 @@
-#include "error_box.h"
+#include "qt/error_box.h"
 
-#include "window_class.h"
+#include "qt/window_class.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 // The click handlers: each runs its button's action from the control table.
 
-#include "maintest.h"
+#include "qt/maintest.h"
 
 #define ZEMBRA_CLICK_HANDLER(kind, name)                                                           \
     ZEMBRA_IF_BUTTON(                                                                              \

@@ -1,6 +1,6 @@
-#include "form_accessibility.h"
+#include "qt/form_accessibility.h"
 
-#include "form_combo_box.h"
+#include "qt/form_combo_box.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

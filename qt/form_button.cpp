@@ -1,4 +1,4 @@
-#include "form_button.h"
+#include "qt/form_button.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
-#include "form_combo_box.h"
+#include "qt/form_combo_box.h"
 
-#include "combo_completion.h"
+#include "window/combo_completion.h"
 
 #include <QAbstractItemView>
 #include <QChildEvent>

@@ -1,15 +1,15 @@
-#include "form_controls.h"
+#include "qt/form_controls.h"
 
-#include "accessible_name.h"
-#include "control_table.h"
-#include "form_button.h"
-#include "form_combo_box.h"
-#include "form_label.h"
-#include "form_panel.h"
-#include "form_spin_edit.h"
-#include "layout_scaling.h"
-#include "window_facts.h"
-#include "window_font.h"
+#include "window/accessible_name.h"
+#include "window/control_table.h"
+#include "qt/form_button.h"
+#include "qt/form_combo_box.h"
+#include "qt/form_label.h"
+#include "qt/form_panel.h"
+#include "qt/form_spin_edit.h"
+#include "window/layout_scaling.h"
+#include "window/window_facts.h"
+#include "qt/window_font.h"
 
 namespace window = zembra::window;
 

@@ -1,4 +1,4 @@
-#include "form_label.h"
+#include "qt/form_label.h"
 
 FormLabel::FormLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);

@@ -1,4 +1,4 @@
-#include "form_panel.h"
+#include "qt/form_panel.h"
 
 #include <QPainter>
 #include <qdrawutil.h>

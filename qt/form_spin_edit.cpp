@@ -1,7 +1,7 @@
-#include "form_spin_edit.h"
+#include "qt/form_spin_edit.h"
 
-#include "spin_edit_rules.h"
-#include "spin_value.h"
+#include "window/spin_edit_rules.h"
+#include "window/spin_value.h"
 
 #include <QAccessible>
 #include <QApplication>

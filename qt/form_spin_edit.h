@@ -1,7 +1,7 @@
 #pragma once
 
-#include "control_table.h"
-#include "spin_range.h"
+#include "window/control_table.h"
+#include "window/spin_range.h"
 
 #include <QAbstractSpinBox>
 

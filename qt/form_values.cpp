@@ -1,8 +1,8 @@
-#include "form_values.h"
+#include "qt/form_values.h"
 
-#include "form_combo_box.h"
-#include "form_spin_edit.h"
-#include "named_control.h"
+#include "qt/form_combo_box.h"
+#include "qt/form_spin_edit.h"
+#include "qt/named_control.h"
 
 std::int32_t FormValues::selectionIndex(const std::string& comboBox) const {
     return namedControl<FormComboBox>(controls_, comboBox)->currentIndex();

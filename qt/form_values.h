@@ -1,7 +1,7 @@
 #pragma once
 
-#include "control_values.h"
-#include "form_controls.h"
+#include "window/control_values.h"
+#include "qt/form_controls.h"
 
 // What the window's combo boxes and spin edit hold, read when a button is clicked.
 class FormValues : public zembra::window::ControlValues {

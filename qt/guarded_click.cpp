@@ -1,7 +1,7 @@
-#include "guarded_click.h"
+#include "qt/guarded_click.h"
 
-#include "error_box.h"
-#include "error_guard.h"
+#include "qt/error_box.h"
+#include "window/error_guard.h"
 
 #include <QAbstractButton>
 

@@ -1,9 +1,9 @@
-#include "main_window_show.h"
+#include "qt/main_window_show.h"
 
-#include "maintest.h"
-#include "outside_destroy_watch.h"
-#include "window_class.h"
-#include "window_facts.h"
+#include "qt/maintest.h"
+#include "qt/outside_destroy_watch.h"
+#include "qt/window_class.h"
+#include "window/window_facts.h"
 
 #include <QEvent>
 #include <QObject>

@@ -1,13 +1,13 @@
-#include "maintest.h"
+#include "qt/maintest.h"
 
-#include "button_dispatch.h"
-#include "form_accessibility.h"
-#include "guarded_click.h"
-#include "main_window_show.h"
-#include "named_control.h"
-#include "scrolled_client_area.h"
-#include "tab_order.h"
-#include "window_chrome.h"
+#include "window/button_dispatch.h"
+#include "qt/form_accessibility.h"
+#include "qt/guarded_click.h"
+#include "qt/main_window_show.h"
+#include "qt/named_control.h"
+#include "qt/scrolled_client_area.h"
+#include "qt/tab_order.h"
+#include "qt/window_chrome.h"
 
 TForm1::TForm1(zembra::Programmer& programmer, QWidget* parent)
     : QWidget(parent), programmer_(programmer), client_(nullptr), values_(controls_) {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "control_list.h"
-#include "form_button.h"
-#include "form_combo_box.h"
-#include "form_controls.h"
-#include "form_label.h"
-#include "form_panel.h"
-#include "form_spin_edit.h"
-#include "form_values.h"
-#include "programmer.h"
+#include "window/control_list.h"
+#include "qt/form_button.h"
+#include "qt/form_combo_box.h"
+#include "qt/form_controls.h"
+#include "qt/form_label.h"
+#include "qt/form_panel.h"
+#include "qt/form_spin_edit.h"
+#include "qt/form_values.h"
+#include "device/programmer.h"
 
 #include <QWidget>
 

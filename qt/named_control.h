@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form_controls.h"
+#include "qt/form_controls.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,6 +1,6 @@
-#include "no_display_exit.h"
+#include "qt/no_display_exit.h"
 
-#include "start_up.h"
+#include "window/start_up.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "outside_destroy_watch.h"
+#include "qt/outside_destroy_watch.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "runtime_folder.h"
+#include "qt/runtime_folder.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "screen_pixels.h"
+#include "qt/screen_pixels.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "scrolled_client_area.h"
+#include "qt/scrolled_client_area.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
-#include "tab_order.h"
+#include "qt/tab_order.h"
 
-#include "control_table.h"
-#include "focus_chain.h"
+#include "window/control_table.h"
+#include "window/focus_chain.h"
 
 QWidget* chainTabOrder(const ControlsByName& controls) {
     QWidget* previous = nullptr;

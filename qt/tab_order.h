@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form_controls.h"
+#include "qt/form_controls.h"
 
 // Sets the Tab order of the controls to the focus chain and gives back the control that takes the
 // focus when the window opens, the chain's first.

@@ -1,8 +1,8 @@
-#include "window_chrome.h"
+#include "qt/window_chrome.h"
 
-#include "program_icon.h"
-#include "window_facts.h"
-#include "window_font.h"
+#include "qt/program_icon.h"
+#include "window/window_facts.h"
+#include "qt/window_font.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "window_class.h"
+#include "qt/window_class.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

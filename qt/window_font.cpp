@@ -1,6 +1,6 @@
-#include "window_font.h"
+#include "qt/window_font.h"
 
-#include "layout_scaling.h"
+#include "window/layout_scaling.h"
 
 #include <QFontMetrics>
 #include <QRawFont>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window_facts.h"
+#include "window/window_facts.h"
 
 #include <QFont>
 

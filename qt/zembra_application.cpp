@@ -1,8 +1,8 @@
-#include "zembra_application.h"
+#include "qt/zembra_application.h"
 
-#include "error_box.h"
-#include "error_guard.h"
-#include "program_title.h"
+#include "qt/error_box.h"
+#include "window/error_guard.h"
+#include "window/program_title.h"
 
 #include <string>
 

@@ -1,14 +1,14 @@
 // The tool's start-up: bind the programmer library, then create the window and run the loop.
 
-#include "main_window_show.h"
-#include "maintest.h"
-#include "library_path_restart.h"
-#include "no_display_exit.h"
-#include "runtime_folder.h"
-#include "screen_pixels.h"
-#include "standard_streams.h"
-#include "start_up.h"
-#include "zembra_application.h"
+#include "qt/main_window_show.h"
+#include "qt/maintest.h"
+#include "device/library_path_restart.h"
+#include "qt/no_display_exit.h"
+#include "qt/runtime_folder.h"
+#include "qt/screen_pixels.h"
+#include "device/standard_streams.h"
+#include "window/start_up.h"
+#include "qt/zembra_application.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
-#include "answer_comparer.h"
+#include "replay/answer_comparer.h"
 
-#include "call_line.h"
+#include "replay/call_line.h"
 
 namespace zembra::replay {
 

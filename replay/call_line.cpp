@@ -1,6 +1,6 @@
-#include "call_line.h"
+#include "replay/call_line.h"
 
-#include "call_trace.h"
+#include "tracer/call_trace.h"
 
 namespace zembra::replay {
 

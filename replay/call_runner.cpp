@@ -1,10 +1,10 @@
-#include "call_runner.h"
+#include "replay/call_runner.h"
 
-#include "entry_point_signatures.h"
-#include "guarded_list.h"
-#include "list_overrun.h"
-#include "received_storage.h"
-#include "timed_call.h"
+#include "replay/entry_point_signatures.h"
+#include "device/guarded_list.h"
+#include "replay/list_overrun.h"
+#include "tracer/received_storage.h"
+#include "tracer/timed_call.h"
 
 #include <stdexcept>
 #include <type_traits>

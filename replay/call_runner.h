@@ -1,7 +1,7 @@
 #pragma once
 
-#include "programmer.h"
-#include "recorded_call.h"
+#include "device/programmer.h"
+#include "replay/recorded_call.h"
 
 #include <cstdint>
 #include <string>

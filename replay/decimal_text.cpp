@@ -1,4 +1,4 @@
-#include "decimal_text.h"
+#include "replay/decimal_text.h"
 
 namespace zembra::replay {
 

@@ -1,6 +1,6 @@
-#include "entry_point_signatures.h"
+#include "replay/entry_point_signatures.h"
 
-#include "programmer.h"
+#include "device/programmer.h"
 
 #include <type_traits>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "received_storage.h"
-#include "recorded_call.h"
+#include "tracer/received_storage.h"
+#include "replay/recorded_call.h"
 
 #include <cstdint>
 #include <optional>

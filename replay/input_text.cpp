@@ -1,6 +1,6 @@
-#include "input_text.h"
+#include "replay/input_text.h"
 
-#include "message_text.h"
+#include "replay/message_text.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session_reader.h"
+#include "replay/session_reader.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "line_output.h"
+#include "replay/line_output.h"
 
-#include "standard_streams.h"
+#include "device/standard_streams.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "message_text.h"
+#include "replay/message_text.h"
 
 #include <cstdint>
 

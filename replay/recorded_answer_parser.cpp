@@ -1,9 +1,9 @@
-#include "recorded_answer_parser.h"
+#include "replay/recorded_answer_parser.h"
 
-#include "decimal_text.h"
-#include "hex_text.h"
-#include "message_text.h"
-#include "words.h"
+#include "replay/decimal_text.h"
+#include "text/hex_text.h"
+#include "replay/message_text.h"
+#include "replay/words.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recorded_call.h"
+#include "replay/recorded_call.h"
 
 #include <cstdint>
 #include <string>

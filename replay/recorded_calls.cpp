@@ -1,6 +1,6 @@
-#include "recorded_calls.h"
+#include "replay/recorded_calls.h"
 
-#include "entry_point_signatures.h"
+#include "replay/entry_point_signatures.h"
 
 namespace zembra::replay {
 

@@ -1,6 +1,6 @@
-#include "replay_options.h"
+#include "replay/replay_options.h"
 
-#include "message_text.h"
+#include "replay/message_text.h"
 
 namespace zembra::replay {
 

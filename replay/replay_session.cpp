@@ -1,12 +1,12 @@
-#include "replay_session.h"
+#include "replay/replay_session.h"
 
-#include "answer_comparer.h"
-#include "call_line.h"
-#include "call_runner.h"
-#include "exit_status.h"
-#include "library_fault.h"
-#include "list_overrun.h"
-#include "unfinished_call.h"
+#include "replay/answer_comparer.h"
+#include "replay/call_line.h"
+#include "replay/call_runner.h"
+#include "replay/exit_status.h"
+#include "device/library_fault.h"
+#include "replay/list_overrun.h"
+#include "replay/unfinished_call.h"
 
 namespace zembra::replay {
 

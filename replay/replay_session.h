@@ -1,8 +1,8 @@
 #pragma once
 
-#include "line_output.h"
-#include "programmer.h"
-#include "recorded_calls.h"
+#include "replay/line_output.h"
+#include "device/programmer.h"
+#include "replay/recorded_calls.h"
 
 #include <string>
 

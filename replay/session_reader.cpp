@@ -1,7 +1,7 @@
-#include "session_reader.h"
+#include "replay/session_reader.h"
 
-#include "message_text.h"
-#include "trace_line_parser.h"
+#include "replay/message_text.h"
+#include "replay/trace_line_parser.h"
 
 #include <utility>
 

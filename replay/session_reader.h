@@ -1,7 +1,7 @@
 #pragma once
 
-#include "recorded_call.h"
-#include "recorded_calls.h"
+#include "replay/recorded_call.h"
+#include "replay/recorded_calls.h"
 
 #include <cstddef>
 #include <string>

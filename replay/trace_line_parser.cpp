@@ -1,10 +1,10 @@
-#include "trace_line_parser.h"
+#include "replay/trace_line_parser.h"
 
-#include "decimal_text.h"
-#include "entry_point_signatures.h"
-#include "message_text.h"
-#include "recorded_answer_parser.h"
-#include "words.h"
+#include "replay/decimal_text.h"
+#include "replay/entry_point_signatures.h"
+#include "replay/message_text.h"
+#include "replay/recorded_answer_parser.h"
+#include "replay/words.h"
 
 #include <cstring>
 #include <limits>

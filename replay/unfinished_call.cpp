@@ -1,6 +1,6 @@
-#include "unfinished_call.h"
+#include "replay/unfinished_call.h"
 
-#include "call_line.h"
+#include "replay/call_line.h"
 
 #ifndef _WIN32
 #include <signal.h>

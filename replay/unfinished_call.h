@@ -1,7 +1,7 @@
 #pragma once
 
-#include "line_output.h"
-#include "recorded_call.h"
+#include "replay/line_output.h"
+#include "replay/recorded_call.h"
 
 #include <string>
 

@@ -1,16 +1,16 @@
 // zembra_replay [--library PATH] [--check] FILE: makes the calls of a recorded trace again, in
 // order, through the programmer library, and prints each call's line as the tracer writes it.
 
-#include "exit_status.h"
-#include "input_text.h"
-#include "library_binding.h"
-#include "library_path_restart.h"
-#include "line_output.h"
-#include "message_text.h"
-#include "replay_options.h"
-#include "replay_session.h"
-#include "session_reader.h"
-#include "unfinished_call.h"
+#include "replay/exit_status.h"
+#include "replay/input_text.h"
+#include "device/library_binding.h"
+#include "device/library_path_restart.h"
+#include "replay/line_output.h"
+#include "replay/message_text.h"
+#include "replay/replay_options.h"
+#include "replay/replay_session.h"
+#include "replay/session_reader.h"
+#include "replay/unfinished_call.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "programmer.h"
-#include "programmer_state.h"
-#include "simulator_settings.h"
+#include "device/programmer.h"
+#include "simulator/programmer_state.h"
+#include "simulator/simulator_settings.h"
 
 namespace zembra::simulator {
 

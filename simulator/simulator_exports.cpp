@@ -1,13 +1,13 @@
 // The library's exports: the thirteen entry points with C linkage, each recorded in the trace
 // and forwarded to the one simulated programmer, which is set up when the library is loaded.
 
-#include "call_text.h"
-#include "calling_convention.h"
-#include "entry_point_export.h"
-#include "entry_points.h"
-#include "simulated_programmer.h"
-#include "simulator_settings.h"
-#include "trace_file.h"
+#include "device/call_text.h"
+#include "device/calling_convention.h"
+#include "device/entry_point_export.h"
+#include "device/entry_points.h"
+#include "simulator/simulated_programmer.h"
+#include "simulator/simulator_settings.h"
+#include "trace_file/trace_file.h"
 
 #include <cstdlib>
 #include <optional>

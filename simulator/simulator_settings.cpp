@@ -1,7 +1,7 @@
-#include "simulator_settings.h"
+#include "simulator/simulator_settings.h"
 
-#include "hex_text.h"
-#include "one_line_text.h"
+#include "text/hex_text.h"
+#include "text/one_line_text.h"
 
 #include <limits>
 

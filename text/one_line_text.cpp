@@ -1,6 +1,6 @@
-#include "one_line_text.h"
+#include "text/one_line_text.h"
 
-#include "hex_text.h"
+#include "text/hex_text.h"
 
 namespace zembra::text {
 

@@ -1,4 +1,4 @@
-#include "descriptor_output.h"
+#include "trace_file/descriptor_output.h"
 
 #include <fcntl.h>
 #include <signal.h>

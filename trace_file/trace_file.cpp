@@ -1,6 +1,6 @@
-#include "trace_file.h"
+#include "trace_file/trace_file.h"
 
-#include "one_line_text.h"
+#include "text/one_line_text.h"
 
 #include <utility>
 

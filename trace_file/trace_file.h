@@ -1,6 +1,6 @@
 #pragma once
 
-#include "descriptor_output.h"
+#include "trace_file/descriptor_output.h"
 
 #include <mutex>
 #include <string>

@@ -1,6 +1,6 @@
-#include "call_trace.h"
+#include "tracer/call_trace.h"
 
-#include "hex_text.h"
+#include "text/hex_text.h"
 
 namespace zembra::tracer {
 

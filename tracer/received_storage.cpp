@@ -1,6 +1,6 @@
-#include "received_storage.h"
+#include "tracer/received_storage.h"
 
-#include "fresh_marker.h"
+#include "device/fresh_marker.h"
 
 #include <algorithm>
 

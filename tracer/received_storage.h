@@ -1,6 +1,6 @@
 #pragma once
 
-#include "guarded_list.h"
+#include "device/guarded_list.h"
 
 #include <cstdint>
 #include <optional>

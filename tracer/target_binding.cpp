@@ -1,8 +1,8 @@
-#include "target_binding.h"
+#include "tracer/target_binding.h"
 
-#include "dynamic_library.h"
-#include "target_file.h"
-#include "tracer_settings.h"
+#include "device/dynamic_library.h"
+#include "tracer/target_file.h"
+#include "tracer/tracer_settings.h"
 
 #include <cstring>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calling_convention.h"
-#include "library_binding.h"
+#include "device/calling_convention.h"
+#include "device/library_binding.h"
 
 #include <cstdint>
 #include <memory>

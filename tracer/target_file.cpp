@@ -1,4 +1,4 @@
-#include "target_file.h"
+#include "tracer/target_file.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "trace_output.h"
+#include "tracer/trace_output.h"
 
 namespace zembra::tracer {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trace_file.h"
+#include "trace_file/trace_file.h"
 
 namespace zembra::tracer {
 

@@ -1,11 +1,11 @@
 // The tracer's exports: the thirteen entry points with C linkage, each handed to the one tracer
 // session, which is set up from the environment.
 
-#include "calling_convention.h"
-#include "entry_point_export.h"
-#include "entry_points.h"
-#include "tracer_session.h"
-#include "tracer_settings.h"
+#include "device/calling_convention.h"
+#include "device/entry_point_export.h"
+#include "device/entry_points.h"
+#include "tracer/tracer_session.h"
+#include "tracer/tracer_settings.h"
 
 #include <cstdlib>
 #include <memory>

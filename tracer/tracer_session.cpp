@@ -1,7 +1,7 @@
-#include "tracer_session.h"
+#include "tracer/tracer_session.h"
 
-#include "target_binding.h"
-#include "trace_output.h"
+#include "tracer/target_binding.h"
+#include "tracer/trace_output.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "calling_convention.h"
-#include "library_binding.h"
-#include "trace_file.h"
-#include "tracing_programmer.h"
+#include "device/calling_convention.h"
+#include "device/library_binding.h"
+#include "trace_file/trace_file.h"
+#include "tracer/tracing_programmer.h"
 
 #include <cstdint>
 #include <memory>

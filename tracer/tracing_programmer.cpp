@@ -1,9 +1,9 @@
-#include "tracing_programmer.h"
+#include "tracer/tracing_programmer.h"
 
-#include "call_text.h"
-#include "call_trace.h"
-#include "received_storage.h"
-#include "timed_call.h"
+#include "device/call_text.h"
+#include "tracer/call_trace.h"
+#include "tracer/received_storage.h"
+#include "tracer/timed_call.h"
 
 #include <algorithm>
 #include <string>

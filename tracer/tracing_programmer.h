@@ -1,7 +1,7 @@
 #pragma once
 
-#include "programmer.h"
-#include "trace_file.h"
+#include "device/programmer.h"
+#include "trace_file/trace_file.h"
 
 #include <mutex>
 #include <string>

@@ -1,8 +1,8 @@
-#include "error_box.h"
+#include "win32/error_box.h"
 
-#include "error_guard.h"
-#include "program_title.h"
-#include "wide_text.h"
+#include "window/error_guard.h"
+#include "window/program_title.h"
+#include "win32/wide_text.h"
 
 namespace {
 

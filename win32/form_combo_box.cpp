@@ -1,8 +1,8 @@
-#include "form_combo_box.h"
+#include "win32/form_combo_box.h"
 
-#include "combo_completion.h"
-#include "error_box.h"
-#include "wide_text.h"
+#include "window/combo_completion.h"
+#include "win32/error_box.h"
+#include "win32/wide_text.h"
 
 #include <commctrl.h>
 

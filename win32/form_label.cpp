@@ -1,7 +1,7 @@
-#include "form_label.h"
+#include "win32/form_label.h"
 
-#include "wide_text.h"
-#include "window_font.h"
+#include "win32/wide_text.h"
+#include "win32/window_font.h"
 
 namespace {
 

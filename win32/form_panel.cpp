@@ -1,4 +1,4 @@
-#include "form_panel.h"
+#include "win32/form_panel.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "form_spin_edit.h"
+#include "win32/form_spin_edit.h"
 
-#include "error_box.h"
-#include "spin_edit_rules.h"
-#include "wide_text.h"
+#include "win32/error_box.h"
+#include "window/spin_edit_rules.h"
+#include "win32/wide_text.h"
 
 #include <commctrl.h>
 

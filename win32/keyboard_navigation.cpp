@@ -1,4 +1,4 @@
-#include "keyboard_navigation.h"
+#include "win32/keyboard_navigation.h"
 
 #include <algorithm>
 #include <cwchar>

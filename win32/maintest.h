@@ -1,10 +1,10 @@
 #pragma once
 
-#include "control_list.h"
-#include "control_values.h"
-#include "keyboard_navigation.h"
-#include "programmer.h"
-#include "scrolled_area.h"
+#include "window/control_list.h"
+#include "window/control_values.h"
+#include "win32/keyboard_navigation.h"
+#include "device/programmer.h"
+#include "win32/scrolled_area.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "screen_reader_name.h"
+#include "win32/screen_reader_name.h"
 
-#include "wide_text.h"
+#include "win32/wide_text.h"
 
 #include <commctrl.h>
 #include <oleacc.h>

@@ -1,4 +1,4 @@
-#include "wide_text.h"
+#include "win32/wide_text.h"
 
 std::wstring toWide(const std::string& utf8) {
     if (utf8.empty())

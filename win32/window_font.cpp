@@ -1,9 +1,9 @@
-#include "window_font.h"
+#include "win32/window_font.h"
 
-#include "control_table.h"
-#include "layout_scaling.h"
-#include "wide_text.h"
-#include "window_facts.h"
+#include "window/control_table.h"
+#include "window/layout_scaling.h"
+#include "win32/wide_text.h"
+#include "window/window_facts.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // The tool's start-up on Windows: bind the programmer library before any window exists, then
 // create the window and run the message loop until it is closed.
 
-#include "error_box.h"
-#include "maintest.h"
-#include "start_up.h"
+#include "win32/error_box.h"
+#include "win32/maintest.h"
+#include "window/start_up.h"
 
 #include <windows.h>
 

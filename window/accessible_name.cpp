@@ -1,4 +1,4 @@
-#include "accessible_name.h"
+#include "window/accessible_name.h"
 
 #include <map>
 

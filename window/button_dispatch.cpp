@@ -1,4 +1,4 @@
-#include "button_dispatch.h"
+#include "window/button_dispatch.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "control_table.h"
-#include "control_values.h"
-#include "programmer.h"
+#include "window/control_table.h"
+#include "window/control_values.h"
+#include "device/programmer.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "combo_completion.h"
+#include "window/combo_completion.h"
 
 namespace zembra::window {
 

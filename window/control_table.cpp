@@ -1,8 +1,8 @@
-#include "control_table.h"
+#include "window/control_table.h"
 
-#include "connection_commands.h"
-#include "pin_commands.h"
-#include "readout_commands.h"
+#include "commands/connection_commands.h"
+#include "commands/pin_commands.h"
+#include "commands/readout_commands.h"
 
 #include <array>
 #include <stdexcept>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "control_list.h"
-#include "control_values.h"
-#include "programmer.h"
-#include "rect.h"
-#include "spin_range.h"
+#include "window/control_list.h"
+#include "window/control_values.h"
+#include "device/programmer.h"
+#include "window/rect.h"
+#include "window/spin_range.h"
 
 #include <optional>
 #include <string>

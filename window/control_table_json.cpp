@@ -1,11 +1,11 @@
-#include "control_table_json.h"
+#include "window/control_table_json.h"
 
-#include "button_dispatch.h"
-#include "call_text.h"
-#include "control_table.h"
-#include "focus_chain.h"
-#include "starting_values.h"
-#include "window_facts.h"
+#include "window/button_dispatch.h"
+#include "device/call_text.h"
+#include "window/control_table.h"
+#include "window/focus_chain.h"
+#include "window/starting_values.h"
+#include "window/window_facts.h"
 
 #include <cstdio>
 #include <vector>

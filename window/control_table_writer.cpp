@@ -1,7 +1,7 @@
 // Writes the control table as JSON to the file named by its one argument, for scripts that read
 // the window's layout and button calls instead of keeping copies of them.
 
-#include "control_table_json.h"
+#include "window/control_table_json.h"
 
 #include <cstdio>
 #include <fstream>

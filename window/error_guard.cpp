@@ -1,6 +1,6 @@
-#include "error_guard.h"
+#include "window/error_guard.h"
 
-#include "error_text.h"
+#include "window/error_text.h"
 
 namespace zembra::window {
 

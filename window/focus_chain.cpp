@@ -1,4 +1,4 @@
-#include "focus_chain.h"
+#include "window/focus_chain.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "layout_scaling.h"
+#include "window/layout_scaling.h"
 
 #include <algorithm>
 #include <cstdint>

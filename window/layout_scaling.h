@@ -1,8 +1,8 @@
 #pragma once
 
-#include "control_table.h"
-#include "rect.h"
-#include "window_facts.h"
+#include "window/control_table.h"
+#include "window/rect.h"
+#include "window/window_facts.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "program_title.h"
+#include "window/program_title.h"
 
 #include <cctype>
 

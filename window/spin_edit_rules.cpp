@@ -1,6 +1,6 @@
-#include "spin_edit_rules.h"
+#include "window/spin_edit_rules.h"
 
-#include "spin_value.h"
+#include "window/spin_value.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spin_range.h"
+#include "window/spin_range.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "spin_value.h"
+#include "window/spin_value.h"
 
-#include "hex_text.h"
+#include "text/hex_text.h"
 
 namespace zembra::window {
 

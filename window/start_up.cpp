@@ -1,4 +1,4 @@
-#include "start_up.h"
+#include "window/start_up.h"
 
 #include <utility>
 

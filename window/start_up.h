@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library_binding.h"
+#include "device/library_binding.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "starting_values.h"
+#include "window/starting_values.h"
 
-#include "control_table.h"
-#include "spin_value.h"
+#include "window/control_table.h"
+#include "window/spin_value.h"
 
 namespace zembra::window {
 

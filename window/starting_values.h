@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control_values.h"
+#include "window/control_values.h"
 
 namespace zembra::window {
 

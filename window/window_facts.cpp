@@ -1,4 +1,4 @@
-#include "window_facts.h"
+#include "window/window_facts.h"
 
 namespace zembra::window {
 

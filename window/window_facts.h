@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rect.h"
+#include "window/rect.h"
 
 #include <string>
 

@@ -4,14 +4,14 @@
 // else: no library, no subclassing, no keyboard handling, no scrolling. What the tool pays beyond
 // this at start-up and in memory is its own work.
 
-#include "control_table.h"
-#include "form_label.h"
-#include "form_panel.h"
-#include "layout_scaling.h"
-#include "resource_ids.h"
-#include "wide_text.h"
-#include "window_facts.h"
-#include "window_font.h"
+#include "window/control_table.h"
+#include "win32/form_label.h"
+#include "win32/form_panel.h"
+#include "window/layout_scaling.h"
+#include "win32/resource_ids.h"
+#include "win32/wide_text.h"
+#include "window/window_facts.h"
+#include "win32/window_font.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
-#include "connection_commands.h"
-#include "recording_programmer.h"
+#include "commands/connection_commands.h"
+#include "tests/support/recording_programmer.h"
 
 #include <gtest/gtest.h>
 

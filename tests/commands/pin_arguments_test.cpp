@@ -1,4 +1,4 @@
-#include "pin_arguments.h"
+#include "commands/pin_arguments.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "pin_commands.h"
-#include "recording_programmer.h"
+#include "commands/pin_commands.h"
+#include "tests/support/recording_programmer.h"
 
 #include <gtest/gtest.h>
 

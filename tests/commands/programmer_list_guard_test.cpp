@@ -1,9 +1,9 @@
 // The programmer list's guard against a real library that writes past the capacity: within the
 // guard, an error saying how far; beyond it, the fault of the call; and the next call is sound.
 
-#include "library_binding.h"
-#include "library_fault.h"
-#include "readout_commands.h"
+#include "device/library_binding.h"
+#include "device/library_fault.h"
+#include "commands/readout_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "library_fault.h"
-#include "readout_commands.h"
-#include "recording_programmer.h"
+#include "device/library_fault.h"
+#include "commands/readout_commands.h"
+#include "tests/support/recording_programmer.h"
 
 #include <gtest/gtest.h>
 

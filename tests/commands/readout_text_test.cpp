@@ -1,4 +1,4 @@
-#include "readout_text.h"
+#include "commands/readout_text.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // taken again by the next. Also the tracer, which holds such lists, loaded, called and unloaded
 // before the process ends.
 
-#include "guarded_list.h"
-#include "library_binding.h"
-#include "library_call_guard.h"
-#include "library_fault.h"
+#include "device/guarded_list.h"
+#include "device/library_binding.h"
+#include "device/library_call_guard.h"
+#include "device/library_fault.h"
 
 #include <gtest/gtest.h>
 

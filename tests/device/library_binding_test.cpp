@@ -1,9 +1,9 @@
 // The binding against the built simulator: every entry point bound by its own name, and
 // libraries that can't be bound refused with the reason.
 
-#include "dynamic_library.h"
-#include "entry_points.h"
-#include "library_binding.h"
+#include "device/dynamic_library.h"
+#include "device/entry_points.h"
+#include "device/library_binding.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,7 @@ TEST(LibraryBinding, RefusesAMissingFileWithTheLoadersReason) {
 } // namespace
 } // namespace zembra
 
-#include "exported_names.h"
+#include "tests/support/exported_names.h"
 
 namespace zembra {
 namespace {

@@ -2,8 +2,8 @@
 // an error that names the entry point and what happened, and the binding goes on working; a fault
 // outside a call still ends the program, and a call that ends the process is named.
 
-#include "library_binding.h"
-#include "library_fault.h"
+#include "device/library_binding.h"
+#include "device/library_fault.h"
 
 #include <gtest/gtest.h>
 

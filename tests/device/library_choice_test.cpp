@@ -3,8 +3,8 @@
 // would find in the working directory, or in the loader's subfolders of it, is never loaded; a
 // first candidate that can't be loaded is refused by name, not passed over for the next one.
 
-#include "library_binding.h"
-#include "library_choice.h"
+#include "device/library_binding.h"
+#include "device/library_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // into the folder that holds the built zembra.dll, once into a folder without it
 // (ZEMBRA_LIBRARY_BESIDE_PROGRAM 1 and 0).
 
-#include "dynamic_library.h"
-#include "library_binding.h"
+#include "device/dynamic_library.h"
+#include "device/library_binding.h"
 
 #include <gtest/gtest.h>
 

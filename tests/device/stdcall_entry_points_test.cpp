@@ -2,7 +2,7 @@
 // point looked up with GetProcAddress by its plain name and called as __stdcall, the callee
 // removing its own arguments from the stack.
 
-#include "entry_points.h"
+#include "device/entry_points.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // library, or of an entry point that removes too much from the stack, are errors that say so,
 // the stack put right each time, so the binding goes on working.
 
-#include "library_binding.h"
-#include "library_fault.h"
+#include "device/library_binding.h"
+#include "device/library_fault.h"
 
 #include <gtest/gtest.h>
 

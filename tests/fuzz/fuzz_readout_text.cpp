@@ -2,8 +2,8 @@
 // the readout texts. The entries live in a heap array of exactly the held size, so reading one
 // past it is caught by AddressSanitizer. Each text is compared with one printed by snprintf.
 
-#include "hex_text.h"
-#include "readout_text.h"
+#include "text/hex_text.h"
+#include "commands/readout_text.h"
 
 #include <algorithm>
 #include <cinttypes>

@@ -3,7 +3,7 @@
 // character sets and the value comes from the C library's strtoll/strtoul. Well-formed numbers
 // made from the input are also read back, so valid texts are exercised as often as invalid ones.
 
-#include "spin_value.h"
+#include "window/spin_value.h"
 
 #include <cerrno>
 #include <cinttypes>

@@ -31,8 +31,8 @@
 // vendor's toolchain might build it: with decorated export names, as __cdecl, and with an entry
 // point that removes more from the stack than its arguments (see MISBEHAVING_GREEDY).
 
-#include "calling_convention.h"
-#include "entry_points.h"
+#include "device/calling_convention.h"
+#include "device/entry_points.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recording_programmer.h"
+#include "tests/support/recording_programmer.h"
 
 #include <QByteArray>
 #include <QMetaType>

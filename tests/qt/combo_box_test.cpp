@@ -1,8 +1,8 @@
 // The combo boxes with real keys and clicks: typed text completes at every keystroke, deleting
 // leaves no item selected, nothing typed is ever added, and picking from the list selects.
 
-#include "main_window_test.h"
-#include "maintest.h"
+#include "tests/support/main_window_test.h"
+#include "qt/maintest.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>

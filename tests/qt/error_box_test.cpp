@@ -2,10 +2,10 @@
 // OK button titled with the program's title shows the message with its period rule; while it is
 // shown the window takes no input; afterwards every state is as before and clicks work again.
 
-#include "call_printing.h"
-#include "main_window_test.h"
-#include "maintest.h"
-#include "stop_box.h"
+#include "tests/qt/call_printing.h"
+#include "tests/support/main_window_test.h"
+#include "qt/maintest.h"
+#include "tests/support/stop_box.h"
 
 #include <QLineEdit>
 #include <QMessageBox>

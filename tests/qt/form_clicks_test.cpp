@@ -1,11 +1,11 @@
 // Every button clicked with a real mouse event makes exactly its one call, with the arguments the
 // window gives at start, and leaves the labels as they were (the readouts aside).
 
-#include "call_printing.h"
-#include "control_table.h"
-#include "first_calls.h"
-#include "main_window_test.h"
-#include "maintest.h"
+#include "tests/qt/call_printing.h"
+#include "window/control_table.h"
+#include "tests/support/first_calls.h"
+#include "tests/support/main_window_test.h"
+#include "qt/maintest.h"
 
 #include <QtTest>
 

@@ -2,9 +2,9 @@
 // selections made with the keyboard or the mouse, an emptied field, a number typed out of range,
 // text pasted into the spin edit.
 
-#include "call_printing.h"
-#include "main_window_test.h"
-#include "maintest.h"
+#include "tests/qt/call_printing.h"
+#include "tests/support/main_window_test.h"
+#include "qt/maintest.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>

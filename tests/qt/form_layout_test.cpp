@@ -1,12 +1,12 @@
 // The window as built: every control's kind, parent, place, text and items; the starting state;
 // the captions fit their controls. Run at the design resolution (120 dpi).
 
-#include "control_table.h"
-#include "main_window_test.h"
-#include "maintest.h"
-#include "text_fit.h"
-#include "window_facts.h"
-#include "window_font.h"
+#include "window/control_table.h"
+#include "tests/support/main_window_test.h"
+#include "qt/maintest.h"
+#include "tests/qt/text_fit.h"
+#include "window/window_facts.h"
+#include "qt/window_font.h"
 
 #include <QLineEdit>
 #include <QStyleOptionButton>

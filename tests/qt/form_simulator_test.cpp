@@ -2,9 +2,9 @@
 // what the simulated programmer answers, and its trace shows every call the clicks made.
 // The environment (seven attached programmers, a trace file) is set by the test's registration.
 
-#include "library_binding.h"
-#include "maintest.h"
-#include "open_main_window.h"
+#include "device/library_binding.h"
+#include "qt/maintest.h"
+#include "tests/support/open_main_window.h"
 
 #include <QFile>
 #include <QtTest>

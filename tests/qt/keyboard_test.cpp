@@ -1,12 +1,12 @@
 // The window by keyboard alone, with keys sent to the window as the platform would: the whole Tab
 // and Shift+Tab cycle, Enter clicking only a focused button, Space clicking a button.
 
-#include "call_printing.h"
-#include "control_table.h"
-#include "first_calls.h"
-#include "focus_chain.h"
-#include "main_window_test.h"
-#include "maintest.h"
+#include "tests/qt/call_printing.h"
+#include "window/control_table.h"
+#include "tests/support/first_calls.h"
+#include "window/focus_chain.h"
+#include "tests/support/main_window_test.h"
+#include "qt/maintest.h"
 
 #include <QLineEdit>
 #include <QtTest>

@@ -2,8 +2,8 @@
 // way its end is in view, and goes back to the controls' extent when the label shrinks again.
 // Run at 96, 120 and 144 pixels per inch, where the font and the controls scale differently.
 
-#include "main_window_test.h"
-#include "maintest.h"
+#include "tests/support/main_window_test.h"
+#include "qt/maintest.h"
 
 #include <QFontInfo>
 #include <QScrollArea>

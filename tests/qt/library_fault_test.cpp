@@ -2,10 +2,10 @@
 // is shown in the stop box, naming the entry point and the fault, and the window goes on; a list
 // written past its capacity is shown the same way and leaves Label3 as it was.
 
-#include "library_binding.h"
-#include "maintest.h"
-#include "open_main_window.h"
-#include "stop_box.h"
+#include "device/library_binding.h"
+#include "qt/maintest.h"
+#include "tests/support/open_main_window.h"
+#include "tests/support/stop_box.h"
 
 #include <QMessageBox>
 #include <QtTest>

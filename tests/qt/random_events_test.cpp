@@ -10,11 +10,11 @@
 // Mouse events go through the window, as a real pointer's would, so that popups get them.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "call_printing.h"
-#include "control_table.h"
-#include "control_table_json.h"
-#include "main_window_test.h"
-#include "maintest.h"
+#include "tests/qt/call_printing.h"
+#include "window/control_table.h"
+#include "window/control_table_json.h"
+#include "tests/support/main_window_test.h"
+#include "qt/maintest.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The application object's last net: an exception that escapes an event handler outside the click
 // handlers' own guard is shown in the same stop box, and the loop goes on.
 
-#include "stop_box.h"
-#include "zembra_application.h"
+#include "tests/support/stop_box.h"
+#include "qt/zembra_application.h"
 
 #include <QMessageBox>
 #include <QPushButton>

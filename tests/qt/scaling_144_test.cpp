@@ -1,7 +1,7 @@
 // The window at 144 pixels per inch: a 17-pixel font whose "0" is 20 pixels high. The scaled
 // controls no longer fit the window's unchanged size.
 
-#include "window_scaling.h"
+#include "tests/qt/window_scaling.h"
 
 int main(int argc, char** argv) {
     // Button1 (20, 44, 109, 30) has its edges at 20/16: 25, 55, 161.25, 92.5.

@@ -1,6 +1,6 @@
 // The window at 96 pixels per inch: an 11-pixel font whose "0" is 13 pixels high.
 
-#include "window_scaling.h"
+#include "tests/qt/window_scaling.h"
 
 int main(int argc, char** argv) {
     // Button1 (20, 44, 109, 30) has its edges at 13/16: 16.25, 35.75, 104.81, 60.13.

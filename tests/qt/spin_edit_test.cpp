@@ -2,9 +2,9 @@
 // arrows with its repeat, and how leaving it, by Tab or by clicking a button, brings a number into
 // range before a command reads it. Text that typing refuses is entered by pasting.
 
-#include "call_printing.h"
-#include "main_window_test.h"
-#include "maintest.h"
+#include "tests/qt/call_printing.h"
+#include "tests/support/main_window_test.h"
+#include "qt/maintest.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>

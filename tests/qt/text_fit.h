@@ -3,7 +3,7 @@
 // Every button caption and combo box item is shown whole: its text fits the control's content
 // rectangle, with the style's margins.
 
-#include "maintest.h"
+#include "qt/maintest.h"
 
 #include <QLineEdit>
 #include <QStyleOptionButton>

@@ -1,8 +1,8 @@
 // Resizing and maximising the window: no control moves or changes size, and the window scrolls
 // its controls where it is smaller than they need.
 
-#include "main_window_test.h"
-#include "maintest.h"
+#include "tests/support/main_window_test.h"
+#include "qt/maintest.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

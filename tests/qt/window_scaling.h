@@ -5,13 +5,13 @@
 // to the panel), and the window keeps its own place and size. Each resolution runs as its own
 // test program, since the resolution is fixed for a process.
 
-#include "control_table.h"
-#include "layout_scaling.h"
-#include "main_window_test.h"
-#include "maintest.h"
-#include "text_fit.h"
-#include "window_facts.h"
-#include "window_font.h"
+#include "window/control_table.h"
+#include "window/layout_scaling.h"
+#include "tests/support/main_window_test.h"
+#include "qt/maintest.h"
+#include "tests/qt/text_fit.h"
+#include "window/window_facts.h"
+#include "qt/window_font.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

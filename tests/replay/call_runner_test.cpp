@@ -1,10 +1,10 @@
 // One recorded call made through a programmer: the arguments it was given, what it returned and
 // stored, and a list written past its capacity caught.
 
-#include "call_runner.h"
-#include "entry_point_signatures.h"
-#include "list_overrun.h"
-#include "recording_programmer.h"
+#include "replay/call_runner.h"
+#include "replay/entry_point_signatures.h"
+#include "replay/list_overrun.h"
+#include "tests/support/recording_programmer.h"
 
 #include <gtest/gtest.h>
 

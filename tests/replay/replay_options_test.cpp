@@ -1,6 +1,6 @@
 // The command line: zembra_replay [--library PATH] [--check] FILE.
 
-#include "replay_options.h"
+#include "replay/replay_options.h"
 
 #include <gtest/gtest.h>
 

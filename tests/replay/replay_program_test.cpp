@@ -2,8 +2,8 @@
 // session recorded through the tracer replayed and checked, bad input refused before any call,
 // and a call that faults reported with its line.
 
-#include "child_process.h"
-#include "untimed_line.h"
+#include "tests/support/child_process.h"
+#include "tests/replay/untimed_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // A whole replay in-process: the lines written, the differences --check finds, and a fault that
 // ends the replay with the calls before it made and printed.
 
-#include "call_line.h"
-#include "call_trace.h"
-#include "entry_point_signatures.h"
-#include "exit_status.h"
-#include "library_fault.h"
-#include "recording_programmer.h"
-#include "replay_session.h"
-#include "session_reader.h"
-#include "untimed_line.h"
+#include "replay/call_line.h"
+#include "tracer/call_trace.h"
+#include "replay/entry_point_signatures.h"
+#include "replay/exit_status.h"
+#include "device/library_fault.h"
+#include "tests/support/recording_programmer.h"
+#include "replay/replay_session.h"
+#include "replay/session_reader.h"
+#include "tests/replay/untimed_line.h"
 
 #include <gtest/gtest.h>
 

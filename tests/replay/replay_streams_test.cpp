@@ -1,8 +1,8 @@
 // The real zembra_replay's own input and output under trouble: standard output that can't be
 // written, standard descriptors closed, input that never ends, and the memory a long trace takes.
 
-#include "child_process.h"
-#include "untimed_line.h"
+#include "tests/support/child_process.h"
+#include "tests/replay/untimed_line.h"
 
 #include <gtest/gtest.h>
 

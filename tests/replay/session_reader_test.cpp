@@ -2,7 +2,7 @@
 // number, the calls kept with the numbers of their lines, each call the tracer's lines record
 // made once, and input past the limits refused in one line.
 
-#include "session_reader.h"
+#include "replay/session_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // A programmer library during whose QGetPins the process is stopped by SIGTERM, as when a call
 // hangs and the user stops the replay. Every other entry point answers 1 and stores nothing.
 
-#include "calling_convention.h"
-#include "entry_point_export.h"
-#include "entry_points.h"
+#include "device/calling_convention.h"
+#include "device/entry_point_export.h"
+#include "device/entry_points.h"
 
 #include <csignal>
 #include <cstdint>

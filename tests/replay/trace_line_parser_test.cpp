@@ -1,7 +1,7 @@
 // Reading one trace line: the call and its arguments, the recorded answer when checking, and a
 // message for each way a line can be wrong.
 
-#include "trace_line_parser.h"
+#include "replay/trace_line_parser.h"
 
 #include <gtest/gtest.h>
 

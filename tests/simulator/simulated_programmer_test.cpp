@@ -1,4 +1,4 @@
-#include "simulated_programmer.h"
+#include "simulator/simulated_programmer.h"
 
 #include <gtest/gtest.h>
 

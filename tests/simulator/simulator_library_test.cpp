@@ -1,9 +1,9 @@
 // The built library, loaded once with settings and a trace file from the environment: every
 // entry point called through the binding, with the replies and the trace it gives.
 
-#include "call_by_line.h"
-#include "file_lines.h"
-#include "library_binding.h"
+#include "tests/support/call_by_line.h"
+#include "tests/support/file_lines.h"
+#include "device/library_binding.h"
 
 #include <gtest/gtest.h>
 

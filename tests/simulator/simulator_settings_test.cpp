@@ -1,4 +1,4 @@
-#include "simulator_settings.h"
+#include "simulator/simulator_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "button_dispatch.h"
-#include "recording_programmer.h"
-#include "starting_values.h"
+#include "window/button_dispatch.h"
+#include "tests/support/recording_programmer.h"
+#include "window/starting_values.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "main_window_test.h"
+#include "tests/support/main_window_test.h"
 
-#include "open_main_window.h"
+#include "tests/support/open_main_window.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "maintest.h"
-#include "recording_programmer.h"
+#include "qt/maintest.h"
+#include "tests/support/recording_programmer.h"
 
 #include <QObject>
 

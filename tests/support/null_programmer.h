@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entry_points.h"
-#include "programmer.h"
+#include "device/entry_points.h"
+#include "device/programmer.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main_window_show.h"
-#include "maintest.h"
+#include "qt/main_window_show.h"
+#include "qt/maintest.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "null_programmer.h"
+#include "tests/support/null_programmer.h"
 
 #include <cstdint>
 #include <vector>

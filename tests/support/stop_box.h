@@ -1,6 +1,6 @@
 #pragma once
 
-#include "program_title.h"
+#include "window/program_title.h"
 
 #include <QAbstractButton>
 #include <QApplication>

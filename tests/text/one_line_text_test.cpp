@@ -1,4 +1,4 @@
-#include "one_line_text.h"
+#include "text/one_line_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "trace_file.h"
-#include "trace_on_disk.h"
+#include "trace_file/trace_file.h"
+#include "tests/support/trace_on_disk.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 // before the next call is made. Given --unguarded before the library, the calls are not
 // guarded: a fault ends the process inside the call.
 
-#include "call_by_line.h"
-#include "library_binding.h"
-#include "library_fault.h"
+#include "tests/support/call_by_line.h"
+#include "device/library_binding.h"
+#include "device/library_fault.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,9 +1,9 @@
 // One trace file written by several at once, through the real libraries in child processes:
 // two traced programs, or the simulator and the tracer in one program. Each line stays whole.
 
-#include "child_process.h"
-#include "file_lines.h"
-#include "trace_lines.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_lines.h"
+#include "tests/tracer/trace_lines.h"
 
 #include <gtest/gtest.h>
 

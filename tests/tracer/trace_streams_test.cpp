@@ -2,9 +2,9 @@
 // no reader, a reader that goes away, a full device. The program never hangs and never dies of
 // it; one line on standard error says why the trace stopped.
 
-#include "child_process.h"
-#include "file_lines.h"
-#include "trace_lines.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_lines.h"
+#include "tests/tracer/trace_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The tracer exports the thirteen entry points and nothing else.
 
-#include "entry_points.h"
-#include "exported_names.h"
+#include "device/entry_points.h"
+#include "tests/support/exported_names.h"
 
 #include <gtest/gtest.h>
 

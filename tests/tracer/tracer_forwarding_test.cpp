@@ -1,9 +1,9 @@
 // The tracer between the program's binding and the simulator: every call handed on with the
 // same arguments, the same results and stored values reaching the caller, each traced.
 
-#include "child_process.h"
-#include "file_lines.h"
-#include "trace_lines.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_lines.h"
+#include "tests/tracer/trace_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // A target that stores less, or more, than it says: the caller gets exactly what the target
 // stored, no more than the capacity, and the trace reports what was not stored as "none".
 
-#include "child_process.h"
-#include "file_lines.h"
-#include "trace_lines.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_lines.h"
+#include "tests/tracer/trace_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Targets the tracer can't forward to: one line on standard error says why, and every call
 // returns 0, stores nothing and is traced as not forwarded.
 
-#include "child_process.h"
-#include "file_lines.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The tracer's session in-process: a target bound by its full path and forwarded to, or refused
 // with one line that says why.
 
-#include "trace_lines.h"
-#include "trace_on_disk.h"
-#include "tracer_session.h"
+#include "tests/tracer/trace_lines.h"
+#include "tests/support/trace_on_disk.h"
+#include "tracer/tracer_session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The tracer's entry points in-process, against a target written for each test: what reaches
 // the program and what the trace says.
 
-#include "trace_lines.h"
-#include "trace_on_disk.h"
-#include "tracing_programmer.h"
+#include "tests/tracer/trace_lines.h"
+#include "tests/support/trace_on_disk.h"
+#include "tracer/tracing_programmer.h"
 
 #include <gtest/gtest.h>
 

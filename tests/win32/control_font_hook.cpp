@@ -1,7 +1,7 @@
 // The control reader's hook, loaded into the program whose window is read: answers the reader's
 // font query for a control from inside the control's own process (see control_font.h).
 
-#include "control_font.h"
+#include "tests/win32/control_font.h"
 
 #include <commctrl.h>
 

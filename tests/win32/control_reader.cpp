@@ -25,7 +25,7 @@
 //
 // Values are written as name=value; texts are quoted, with \", \\ and \xNN for the rest.
 
-#include "control_font.h"
+#include "tests/win32/control_font.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "hidden_window.h"
+#include "tests/win32/hidden_window.h"
 
-#include "control_table.h"
+#include "window/control_table.h"
 
 #include <algorithm>
 #include <cwchar>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "maintest.h"
-#include "recording_programmer.h"
-#include "wide_text.h"
+#include "win32/maintest.h"
+#include "tests/support/recording_programmer.h"
+#include "win32/wide_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Each button of the hidden window clicked by its BN_CLICKED makes exactly its one call, with the
 // arguments the controls give at start; the readouts show what the simulator answers.
 
-#include "hidden_window.h"
-#include "library_binding.h"
+#include "tests/win32/hidden_window.h"
+#include "device/library_binding.h"
 
 #include <gtest/gtest.h>
 

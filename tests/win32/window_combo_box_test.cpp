@@ -2,7 +2,7 @@
 // the items with the completed part selected, any other edit leaving no item selected, and the
 // selection the commands read.
 
-#include "hidden_window.h"
+#include "tests/win32/hidden_window.h"
 
 #include <gtest/gtest.h>
 

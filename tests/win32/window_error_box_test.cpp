@@ -2,7 +2,7 @@
 // error's text with its period, the program's title, the stop icon and an OK button. Once the
 // box is closed the window goes on as it was.
 
-#include "hidden_window.h"
+#include "tests/win32/hidden_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The hidden window by keyboard alone: Tab and Shift+Tab along the focus chain, wrapping; Enter
 // clicking only a focused button; Space clicking a button.
 
-#include "hidden_window.h"
+#include "tests/win32/hidden_window.h"
 
 #include <gtest/gtest.h>
 

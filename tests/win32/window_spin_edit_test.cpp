@@ -1,9 +1,9 @@
 // The hidden window's spin edit: which typed characters it takes, its arrow keys and arrows
 // stepping by 1 within its range, and the text it brings into range when it loses the focus.
 
-#include "form_spin_edit.h"
-#include "hidden_window.h"
-#include "spin_edit_rules.h"
+#include "tests/win32/hidden_window.h"
+#include "win32/form_spin_edit.h"
+#include "window/spin_edit_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -193,10 +193,6 @@ struct Pasted {
     const char* call;
 };
 
-void PrintTo(const Pasted& c, std::ostream* out) {
-    *out << "pasted " << zembra::testing::quoted(c.pasted);
-}
-
 const Pasted pastedCases[] = {
     {"abc", "abc", "QShiftByte 0 1"}, // not a number: left as it is, read as 0
     {"0x1F", "0x1F", "QShiftByte 31 1"},
@@ -204,29 +200,28 @@ const Pasted pastedCases[] = {
     {" 9", " 9", "QShiftByte 9 1"},
 };
 
-class PastedIntoTheSpinEditTest : public SpinEditTest,
-                                  public ::testing::WithParamInterface<Pasted> {};
-
-// Pasted text is not filtered.
-TEST_P(PastedIntoTheSpinEditTest, IsTakenAsItIs) {
-    const Pasted& c = GetParam();
-    empty();
-    ASSERT_TRUE(OpenClipboard(window()));
-    EmptyClipboard();
-    const std::wstring wide = toWide(c.pasted);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
-    std::copy(wide.c_str(), wide.c_str() + wide.size() + 1,
-              static_cast<wchar_t*>(GlobalLock(memory)));
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-    SendMessageW(field(), WM_PASTE, 0, 0);
-    EXPECT_EQ(text(), c.pasted);
-    press(VK_TAB);
-    EXPECT_EQ(text(), c.afterLeaving);
-    EXPECT_EQ(shiftByteCall(), c.call);
+// Pasted text is not filtered. The cases run in one test, one after the other: the clipboard is
+// shared by every process of the Wine session, so tests running side by side would take each
+// other's text.
+TEST_F(SpinEditTest, PastedTextIsTakenAsItIs) {
+    for (const Pasted& c : pastedCases) {
+        SCOPED_TRACE("pasted " + zembra::testing::quoted(c.pasted));
+        empty();
+        ASSERT_TRUE(OpenClipboard(window()));
+        EmptyClipboard();
+        const std::wstring wide = toWide(c.pasted);
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+        std::copy(wide.c_str(), wide.c_str() + wide.size() + 1,
+                  static_cast<wchar_t*>(GlobalLock(memory)));
+        GlobalUnlock(memory);
+        SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+        SendMessageW(field(), WM_PASTE, 0, 0);
+        EXPECT_EQ(text(), c.pasted);
+        press(VK_TAB);
+        EXPECT_EQ(text(), c.afterLeaving);
+        EXPECT_EQ(shiftByteCall(), c.call);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Pasted, PastedIntoTheSpinEditTest, ::testing::ValuesIn(pastedCases));
 
 } // namespace

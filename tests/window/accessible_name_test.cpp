@@ -1,5 +1,5 @@
-#include "accessible_name.h"
-#include "control_table.h"
+#include "window/accessible_name.h"
+#include "window/control_table.h"
 
 #include <gtest/gtest.h>
 

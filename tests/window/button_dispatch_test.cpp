@@ -1,11 +1,11 @@
 // What each button runs: its one call, the arguments it reads from the controls, and the label
 // it fills.
 
-#include "button_dispatch.h"
-#include "control_values_fake.h"
-#include "pin_commands.h"
-#include "recording_programmer.h"
-#include "starting_values.h"
+#include "window/button_dispatch.h"
+#include "tests/window/control_values_fake.h"
+#include "commands/pin_commands.h"
+#include "tests/support/recording_programmer.h"
+#include "window/starting_values.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // character replaces the highlighted part (or is appended), Backspace deletes the highlighted
 // part (or the last character).
 
-#include "combo_completion.h"
-#include "control_table.h"
+#include "window/combo_completion.h"
+#include "window/control_table.h"
 
 #include <gtest/gtest.h>
 

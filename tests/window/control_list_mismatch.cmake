@@ -12,14 +12,15 @@ file(READ ${SOURCE}/window/control_list.h list)
 # and output.
 function(compile name table_text list_text status_var output_var)
     set(folder ${WORK}/${name})
-    file(MAKE_DIRECTORY ${folder})
-    file(WRITE ${folder}/control_table.cpp "${table_text}")
-    file(WRITE ${folder}/control_list.h "${list_text}")
-    # Beside the list, so that the table's header finds this list and not the one in the source.
-    file(COPY ${SOURCE}/window/control_table.h DESTINATION ${folder})
+    file(MAKE_DIRECTORY ${folder}/window)
+    file(WRITE ${folder}/window/control_table.cpp "${table_text}")
+    file(WRITE ${folder}/window/control_list.h "${list_text}")
+    # A window/ folder of its own, found before the source's, so that the table's header finds
+    # this list and not the one in the source.
+    file(COPY ${SOURCE}/window/control_table.h DESTINATION ${folder}/window)
     execute_process(
-        COMMAND ${CXX} -std=c++17 -fsyntax-only -I${folder} -I${SOURCE}/window
-                -I${SOURCE}/commands -I${SOURCE}/device ${folder}/control_table.cpp
+        COMMAND ${CXX} -std=c++17 -fsyntax-only -I${folder} -I${SOURCE}
+                ${folder}/window/control_table.cpp
         RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
     set(${status_var} ${status} PARENT_SCOPE)
     set(${output_var} "${output}" PARENT_SCOPE)

@@ -1,9 +1,9 @@
 // The control table holds together: names, parents, tab orders and button actions refer to what
 // exists, and it says what the window shows at start.
 
-#include "control_table.h"
-#include "control_table_json.h"
-#include "focus_chain.h"
+#include "window/control_table.h"
+#include "window/control_table_json.h"
+#include "window/focus_chain.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "control_table.h"
-#include "control_values.h"
-#include "spin_value.h"
+#include "window/control_table.h"
+#include "window/control_values.h"
+#include "window/spin_value.h"
 
 #include <map>
 #include <string>

@@ -1,8 +1,8 @@
 // The error box's text, the guard around click handlers and the program's title.
 
-#include "error_guard.h"
-#include "error_text.h"
-#include "program_title.h"
+#include "window/error_guard.h"
+#include "window/error_text.h"
+#include "window/program_title.h"
 
 #include <gtest/gtest.h>
 

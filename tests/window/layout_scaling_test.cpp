@@ -1,8 +1,8 @@
 // The layout's scaling arithmetic and the client area it needs.
 
-#include "control_table.h"
-#include "layout_scaling.h"
-#include "window_facts.h"
+#include "window/control_table.h"
+#include "window/layout_scaling.h"
+#include "window/window_facts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The spin edit's typing, stepping and leaving rules.
 
-#include "spin_edit_rules.h"
+#include "window/spin_edit_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // How the spin edit's text reads as a number.
 
-#include "spin_value.h"
+#include "window/spin_value.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The start-up step: the bound library, or the one line and the exit status.
 
-#include "start_up.h"
+#include "window/start_up.h"
 
 #include <gtest/gtest.h>
 
