@@ -32,3 +32,4 @@ rm -f "$package_zip"
     zip -q -X -r "$package_zip" README.txt zembra_dll_example.exe zembra_replay.exe simulator trace)
 echo "$package_zip"
 unzip -l "$package_zip" | sed '1,3d;$d' | sed '$d'
+echo "$(( ($(stat -c %s "$package_zip") + 1023) / 1024 )) KiB in the zip"
