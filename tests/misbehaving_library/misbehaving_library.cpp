@@ -40,6 +40,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #ifdef _WIN32
@@ -65,9 +66,11 @@ volatile std::intptr_t faultingAddress = 0x10;
 volatile std::int32_t zero = 0;
 volatile int recursionLimit = 0; // never reached: 0 means no limit
 
+// Views into the setting itself: a call that faults is jumped out of, so nothing it allocated on
+// the way would ever be freed.
 struct Behaviour {
-    std::string what; // empty: answer
-    std::string argument;
+    std::string_view what; // empty: answer
+    std::string_view argument;
 };
 
 // What ZEMBRA_MISBEHAVE says of the entry point name.
@@ -75,17 +78,18 @@ Behaviour behaviourOf(const char* name) {
     const char* setting = std::getenv("ZEMBRA_MISBEHAVE");
     if (!setting)
         return {};
-    const std::string text = setting;
-    const std::string key = std::string(name) + "=";
+    const std::string_view text = setting;
+    const std::string_view key = name;
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find(',', start);
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             end = text.size();
-        const std::string item = text.substr(start, end - start);
-        if (item.compare(0, key.size(), key) == 0) {
-            const std::string value = item.substr(key.size());
+        const std::string_view item = text.substr(start, end - start);
+        if (item.size() > key.size() && item.substr(0, key.size()) == key &&
+            item[key.size()] == '=') {
+            const std::string_view value = item.substr(key.size() + 1);
             const std::size_t colon = value.find(':');
-            if (colon == std::string::npos)
+            if (colon == std::string_view::npos)
                 return {value, {}};
             return {value.substr(0, colon), value.substr(colon + 1)};
         }
@@ -94,8 +98,11 @@ Behaviour behaviourOf(const char* name) {
     return {};
 }
 
+// The argument read as a number; it ends where its item does, at a comma or the setting's end.
 int number(const Behaviour& behaviour) {
-    return static_cast<int>(std::strtol(behaviour.argument.c_str(), nullptr, 0));
+    return behaviour.argument.empty()
+               ? 0
+               : static_cast<int>(std::strtol(behaviour.argument.data(), nullptr, 0));
 }
 
 int overflowStack(int depth) {
@@ -109,7 +116,7 @@ int overflowStack(int depth) {
 // Does what the behaviour says, if it is one that any entry point can do; the entry point then
 // answers, if it still can.
 void misbehave(const Behaviour& behaviour) {
-    const std::string& what = behaviour.what;
+    const std::string_view what = behaviour.what;
     if (what == "bad-read") {
         static_cast<void>(*reinterpret_cast<volatile std::int32_t*>(faultingAddress));
     } else if (what == "divide-by-zero") {
@@ -140,8 +147,10 @@ void misbehave(const Behaviour& behaviour) {
 #endif
     } else if (what == "raise") {
 #ifdef _WIN32
-        RaiseException(static_cast<DWORD>(std::strtoul(behaviour.argument.c_str(), nullptr, 16)), 0,
-                       0, nullptr);
+        RaiseException(
+            static_cast<DWORD>(std::strtoul(
+                behaviour.argument.empty() ? "0" : behaviour.argument.data(), nullptr, 16)),
+            0, 0, nullptr);
 #endif
     } else if (what == "debug-output") {
 #ifdef _WIN32
