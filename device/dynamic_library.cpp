@@ -1,4 +1,5 @@
 #include "device/dynamic_library.h"
+#include "text/system_error_text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -45,15 +46,7 @@ std::string narrowed(const std::wstring& text) {
 // inserts filled in (they are the caller's to give), so the path is put in place of "%1", or
 // before the text when it has none.
 std::string systemMessage(DWORD code, const std::string& path) {
-    char* buffer = nullptr;
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-    std::string message = length ? std::string(buffer, length) : std::string();
-    LocalFree(buffer);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                                message.back() == ' ' || message.back() == '.'))
-        message.pop_back();
+    std::string message = text::systemErrorText(code);
     const std::size_t insert = message.find("%1");
     if (insert == std::string::npos)
         message = path + ": " + (message.empty() ? "the loader refused it" : message);

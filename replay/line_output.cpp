@@ -1,6 +1,7 @@
 #include "replay/line_output.h"
 
 #include "device/standard_streams.h"
+#include "text/system_error_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -31,16 +32,9 @@ HANDLE handleOf(LineOutput::Stream stream) {
 }
 
 std::string reasonOf(DWORD error) {
-    char* text = nullptr;
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string reason = length ? std::string(text, length) : "error " + std::to_string(error);
-    LocalFree(text);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
-                               reason.back() == ' ' || reason.back() == '.'))
-        reason.pop_back();
-    return reason + " (error " + std::to_string(error) + ")";
+    const std::string found = text::systemErrorText(error);
+    return (found.empty() ? "error " + std::to_string(error) : found) + " (error " +
+           std::to_string(error) + ")";
 }
 
 bool isTerminal(LineOutput::Stream stream) {

@@ -1,5 +1,6 @@
 #include "trace_file/descriptor_output.h"
 
+#include "text/system_error_text.h"
 #include <windows.h>
 
 #include <climits>
@@ -15,16 +16,8 @@ HANDLE handleOf(Descriptor descriptor) {
 
 // The system's text for an error, without the line end it comes with.
 std::string reasonOf(DWORD error) {
-    char* text = nullptr;
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string reason = length ? std::string(text, length) : "error " + std::to_string(error);
-    LocalFree(text);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
-                               reason.back() == ' ' || reason.back() == '.'))
-        reason.pop_back();
-    return reason;
+    const std::string found = text::systemErrorText(error);
+    return found.empty() ? "error " + std::to_string(error) : found;
 }
 
 // The byte that writers of traces lock while they append; locking it keeps no one from writing
