@@ -9,8 +9,8 @@
 // click is a press, then the timed release; the events the click leaves behind (the repaints)
 // are processed between clicks, outside the timing.
 
-#include "qt/maintest.h"
 #include "bench/timing_programmer.h"
+#include "qt/maintest.h"
 #include "qt/zembra_application.h"
 
 #include <QApplication>
@@ -99,7 +99,7 @@ int main(int argc, char* argv[]) {
         window = std::make_unique<QWidget>();
         auto* plain = new QPushButton(QStringLiteral("QSetPins"), window.get());
         plain->setGeometry(16, 16, 120, 32);
-        zembra::Programmer& library = programmer;
+        zembra::device::Programmer& library = programmer;
         QObject::connect(plain, &QPushButton::clicked, window.get(),
                          [&library] { library.QSetPins(85); });
         button = plain;

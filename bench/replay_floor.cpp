@@ -44,8 +44,8 @@ std::vector<Call> readCalls(const char* path) {
         if (!word || word[0] == '#')
             continue;
         Call call{-1, 0, {}};
-        for (int i = 0; i < zembra::entryPointCount; ++i)
-            if (std::strcmp(word, zembra::entryPointNames[i]) == 0)
+        for (int i = 0; i < zembra::device::entryPointCount; ++i)
+            if (std::strcmp(word, zembra::device::entryPointNames[i]) == 0)
                 call.entryPoint = i;
         if (call.entryPoint < 0) {
             std::fprintf(stderr, "%s: not an entry point: %s\n", path, word);
@@ -87,15 +87,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", dlerror());
         return 2;
     }
-    void* entryPoints[zembra::entryPointCount];
-    for (int i = 0; i < zembra::entryPointCount; ++i)
-        if (!(entryPoints[i] = dlsym(library, zembra::entryPointNames[i]))) {
-            std::fprintf(stderr, "%s lacks %s\n", argv[1], zembra::entryPointNames[i]);
+    void* entryPoints[zembra::device::entryPointCount];
+    for (int i = 0; i < zembra::device::entryPointCount; ++i)
+        if (!(entryPoints[i] = dlsym(library, zembra::device::entryPointNames[i]))) {
+            std::fprintf(stderr, "%s lacks %s\n", argv[1], zembra::device::entryPointNames[i]);
             return 2;
         }
 
-    const int aGet = zembra::entryPointCount - 2;
-    const int aGetProgList = zembra::entryPointCount - 1;
+    const int aGet = zembra::device::entryPointCount - 2;
+    const int aGetProgList = zembra::device::entryPointCount - 1;
     std::vector<std::uint32_t> list;
     for (const Call& call : calls) {
         void* entryPoint = entryPoints[call.entryPoint];
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
                                            std::chrono::steady_clock::now() - start)
                                            .count();
 
-        std::fputs(zembra::entryPointNames[call.entryPoint], stdout);
+        std::fputs(zembra::device::entryPointNames[call.entryPoint], stdout);
         for (int i = 0; i < call.argumentCount; ++i)
             std::printf(" %" PRId32, a[i]);
         std::printf(" -> %" PRId32, result);

@@ -10,11 +10,11 @@
 // them (KiB) and the clicks made per second. The events each click leaves behind are processed
 // before the next, as between a person's clicks.
 
+#include "bench/resident_memory.h"
+#include "bench/timing_programmer.h"
 #include "device/library_binding.h"
 #include "qt/main_window_show.h"
 #include "qt/maintest.h"
-#include "bench/resident_memory.h"
-#include "bench/timing_programmer.h"
 #include "qt/zembra_application.h"
 
 #include <QTest>
@@ -67,11 +67,11 @@ int main(int argc, char* argv[]) {
     const Options options = parse(argc, argv);
     ZembraApplication application(argc, argv);
 
-    zembra::LibraryBinding::Result bound;
+    zembra::device::LibraryBinding::Result bound;
     TimingProgrammer idle;
-    zembra::Programmer* programmer = &idle;
+    zembra::device::Programmer* programmer = &idle;
     if (options.simulator) {
-        bound = zembra::LibraryBinding::bind();
+        bound = zembra::device::LibraryBinding::bind();
         if (!bound.binding) {
             std::fprintf(stderr, "bench_soak: %s\n", bound.error.c_str());
             return 1;

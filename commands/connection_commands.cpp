@@ -9,25 +9,25 @@ constexpr std::int32_t defaultLed = -1;
 constexpr std::int32_t vddLevel = 10000;
 } // namespace
 
-void openZembra(Programmer& programmer) {
+void openZembra(device::Programmer& programmer) {
     programmer.QOpenZembra(anyProgrammer);
 }
-void closeZembra(Programmer& programmer) {
+void closeZembra(device::Programmer& programmer) {
     programmer.QCloseZembra();
 }
-void setActiveLed(Programmer& programmer) {
+void setActiveLed(device::Programmer& programmer) {
     programmer.QSetActiveLED(defaultLed);
 }
-void powerOnVdd(Programmer& programmer) {
+void powerOnVdd(device::Programmer& programmer) {
     programmer.QPoweronVdd(vddLevel);
 }
-void powerOffVdd(Programmer& programmer) {
+void powerOffVdd(device::Programmer& programmer) {
     programmer.QPoweroffVdd();
 }
-void checkGoButton(Programmer& programmer) {
+void checkGoButton(device::Programmer& programmer) {
     programmer.QCheckGoButton();
 }
-void checkSupplyVoltage(Programmer& programmer) {
+void checkSupplyVoltage(device::Programmer& programmer) {
     programmer.QCheckSupplyVoltage();
 }
 

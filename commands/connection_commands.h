@@ -6,12 +6,12 @@
 // discards the result: the window shows nothing of them.
 namespace zembra::commands {
 
-void openZembra(Programmer& programmer);         // QOpenZembra(-1)
-void closeZembra(Programmer& programmer);        // QCloseZembra()
-void setActiveLed(Programmer& programmer);       // QSetActiveLED(-1)
-void powerOnVdd(Programmer& programmer);         // QPoweronVdd(10000)
-void powerOffVdd(Programmer& programmer);        // QPoweroffVdd()
-void checkGoButton(Programmer& programmer);      // QCheckGoButton()
-void checkSupplyVoltage(Programmer& programmer); // QCheckSupplyVoltage()
+void openZembra(device::Programmer& programmer);         // QOpenZembra(-1)
+void closeZembra(device::Programmer& programmer);        // QCloseZembra()
+void setActiveLed(device::Programmer& programmer);       // QSetActiveLED(-1)
+void powerOnVdd(device::Programmer& programmer);         // QPoweronVdd(10000)
+void powerOffVdd(device::Programmer& programmer);        // QPoweroffVdd()
+void checkGoButton(device::Programmer& programmer);      // QCheckGoButton()
+void checkSupplyVoltage(device::Programmer& programmer); // QCheckSupplyVoltage()
 
 } // namespace zembra::commands

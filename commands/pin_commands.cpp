@@ -4,19 +4,19 @@
 
 namespace zembra::commands {
 
-void setPins(Programmer& programmer, const PinSelections& pins) {
+void setPins(device::Programmer& programmer, const PinSelections& pins) {
     programmer.QSetPins(pinStateWord(pins.d, pins.c, pins.p, pins.l));
 }
 
-void getPins(Programmer& programmer) {
+void getPins(device::Programmer& programmer) {
     programmer.QGetPins();
 }
 
-void shiftByte(Programmer& programmer, const ShiftInputs& shift) {
+void shiftByte(device::Programmer& programmer, const ShiftInputs& shift) {
     programmer.QShiftByte(dataByte(shift.spinValue), shiftMode(shift.modeIndex));
 }
 
-void shiftByteOutIn(Programmer& programmer, const ShiftOutInInputs& shift) {
+void shiftByteOutIn(device::Programmer& programmer, const ShiftOutInInputs& shift) {
     programmer.QShiftByte_OutIn(dataByte(shift.spinValue), shiftMode(shift.modeIndex),
                                 inputSelector(shift.inputIndex));
 }

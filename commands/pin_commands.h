@@ -27,9 +27,10 @@ struct ShiftOutInInputs {
     std::int32_t inputIndex;
 };
 
-void setPins(Programmer& programmer, const PinSelections& pins);            // QSetPins(word)
-void getPins(Programmer& programmer);                                       // QGetPins()
-void shiftByte(Programmer& programmer, const ShiftInputs& shift);           // QShiftByte
-void shiftByteOutIn(Programmer& programmer, const ShiftOutInInputs& shift); // QShiftByte_OutIn
+void setPins(device::Programmer& programmer, const PinSelections& pins);  // QSetPins(word)
+void getPins(device::Programmer& programmer);                             // QGetPins()
+void shiftByte(device::Programmer& programmer, const ShiftInputs& shift); // QShiftByte
+void shiftByteOutIn(device::Programmer& programmer,
+                    const ShiftOutInInputs& shift); // QShiftByte_OutIn
 
 } // namespace zembra::commands

@@ -3,7 +3,7 @@
 #include <string>
 #include <type_traits>
 
-namespace zembra {
+namespace zembra::device {
 
 // A call written as text, as the traces show it: the entry point's name, then each integer
 // argument in decimal, all separated by single blanks. Pointer arguments are left out.
@@ -19,4 +19,4 @@ template <typename... Arguments> std::string callText(const char* name, Argument
     return text;
 }
 
-} // namespace zembra
+} // namespace zembra::device

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-namespace zembra {
+namespace zembra::device {
 
 // Calls function with count 32-bit arguments, arguments[0] first, pushed as __stdcall and
 // __cdecl both push them, and returns its result. Stores in bytesLeft how many bytes of the
@@ -29,5 +29,5 @@ extern "C" std::int32_t zembraCallChecked(const void* function, const std::uint3
 // call reports it, even through a library (the tracer) that forwards the call.
 inline constexpr unsigned long stackMismatchException = 0xE0535443;
 
-} // namespace zembra
+} // namespace zembra::device
 #endif

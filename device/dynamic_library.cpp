@@ -12,7 +12,7 @@
 #include <fstream>
 #include <optional>
 
-namespace zembra {
+namespace zembra::device {
 
 namespace {
 
@@ -279,4 +279,4 @@ void* DynamicLibrary::symbol(const char* name) const {
 
 #endif
 
-} // namespace zembra
+} // namespace zembra::device

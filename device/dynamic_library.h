@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace zembra {
+namespace zembra::device {
 
 // A shared library opened by the platform's loader, closed when the object goes away.
 class DynamicLibrary {
@@ -31,4 +31,4 @@ private:
     std::string error_;
 };
 
-} // namespace zembra
+} // namespace zembra::device

@@ -23,7 +23,7 @@
     X(AGetProgList, (std::uint32_t * list, std::int32_t capacity, std::int32_t * count),           \
       (list, capacity, count))
 
-namespace zembra {
+namespace zembra::device {
 
 // The names of all entry points, in the order above.
 inline constexpr const char* entryPointNames[] = {
@@ -34,4 +34,4 @@ inline constexpr const char* entryPointNames[] = {
 
 inline constexpr int entryPointCount = sizeof(entryPointNames) / sizeof(entryPointNames[0]);
 
-} // namespace zembra
+} // namespace zembra::device

@@ -5,7 +5,7 @@
 #include <string>
 
 // The platform's half of the library call guard.
-namespace zembra::guard_detail {
+namespace zembra::device::guard_detail {
 
 // Installs the fault handlers and the alternate stack, and on Windows the hook that sees the
 // process end; called once.
@@ -41,4 +41,4 @@ void reportCallThatEnded();
 // Writes a line on standard error without the C library's buffers, which may be gone by then.
 void writeToStandardError(const char* line);
 
-} // namespace zembra::guard_detail
+} // namespace zembra::device::guard_detail

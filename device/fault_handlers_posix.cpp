@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-namespace zembra::guard_detail {
+namespace zembra::device::guard_detail {
 
 namespace {
 
@@ -146,4 +146,4 @@ std::string programName() {
     return ::program_invocation_short_name ? ::program_invocation_short_name : "program";
 }
 
-} // namespace zembra::guard_detail
+} // namespace zembra::device::guard_detail

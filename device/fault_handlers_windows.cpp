@@ -20,7 +20,7 @@
 #include <cstring>
 #include <string>
 
-namespace zembra::guard_detail {
+namespace zembra::device::guard_detail {
 
 namespace {
 
@@ -274,4 +274,4 @@ std::string programName() {
     return name.empty() ? "program" : name;
 }
 
-} // namespace zembra::guard_detail
+} // namespace zembra::device::guard_detail

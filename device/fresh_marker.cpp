@@ -4,7 +4,7 @@
 #include <mutex>
 #include <random>
 
-namespace zembra {
+namespace zembra::device {
 
 std::uint32_t freshMarker() {
     static std::mutex mutex;
@@ -18,4 +18,4 @@ std::uint32_t freshMarker() {
     return std::uint32_t(generator());
 }
 
-} // namespace zembra
+} // namespace zembra::device

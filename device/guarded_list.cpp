@@ -13,7 +13,7 @@
 #include <atomic>
 #include <new>
 
-namespace zembra {
+namespace zembra::device {
 
 namespace {
 
@@ -146,4 +146,4 @@ std::string overrunMessage(const std::string& entryPoint, int entriesPast, int c
            std::to_string(capacity);
 }
 
-} // namespace zembra
+} // namespace zembra::device

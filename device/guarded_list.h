@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace zembra {
+namespace zembra::device {
 
 // Storage for a list the library fills, followed by a guard area that shows how far the library
 // wrote past the capacity it was given. The guard is filled with a marker drawn afresh for each
@@ -50,4 +50,4 @@ private:
 // "AGetProgList: wrote 7 entries past the capacity of 6".
 std::string overrunMessage(const std::string& entryPoint, int entriesPast, int capacity);
 
-} // namespace zembra
+} // namespace zembra::device

@@ -14,7 +14,7 @@
 #include <windows.h>
 #endif
 
-namespace zembra {
+namespace zembra::device {
 
 namespace {
 
@@ -153,4 +153,4 @@ template <typename Function> CheckedCall<Function> checked(Function* function) {
 ZEMBRA_ENTRY_POINTS(ZEMBRA_FORWARD)
 #undef ZEMBRA_FORWARD
 
-} // namespace zembra
+} // namespace zembra::device

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-namespace zembra {
+namespace zembra::device {
 
 // The file name of the programmer library on this platform.
 #ifdef _WIN32
@@ -74,4 +74,4 @@ struct LibraryBinding::Result {
     std::string path;                        // the file bound, as it was loaded
 };
 
-} // namespace zembra
+} // namespace zembra::device

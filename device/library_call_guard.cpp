@@ -7,7 +7,7 @@
 #include <exception>
 #include <string>
 
-namespace zembra {
+namespace zembra::device {
 
 namespace guard_detail {
 
@@ -99,4 +99,4 @@ void installLibraryCallGuard() {
     }();
 }
 
-} // namespace zembra
+} // namespace zembra::device

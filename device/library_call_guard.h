@@ -10,7 +10,7 @@
 #include <signal.h>
 #endif
 
-namespace zembra {
+namespace zembra::device {
 
 // Installs, once per process, what guards calls of the programmer library: handlers that turn a
 // fault inside a guarded call into a LibraryFault, and an exit hook that says on standard error
@@ -111,4 +111,4 @@ template <typename Call> std::int32_t callGuarded(const char* name, const Call& 
     }
 }
 
-} // namespace zembra
+} // namespace zembra::device

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace zembra {
+namespace zembra::device {
 
 SearchPathEntries splitSearchPath(const char* searchPath) {
     SearchPathEntries entries;
@@ -51,4 +51,4 @@ std::string programFolder() {
                                       : path.substr(0, std::max<std::size_t>(slash, 1));
 }
 
-} // namespace zembra
+} // namespace zembra::device

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace zembra {
+namespace zembra::device {
 
 // The entries of a search path such as LD_LIBRARY_PATH, separated by ':' or ';': the full ones,
 // beginning with '/', and the others, empty or relative, which the loader would take against the
@@ -35,4 +35,4 @@ LibraryChoice chooseLibrary(const std::string& fileName, const char* searchPath,
 // The folder of the running program's executable; empty when it can't be told.
 std::string programFolder();
 
-} // namespace zembra
+} // namespace zembra::device

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace zembra {
+namespace zembra::device {
 
 // What went wrong inside a call of the programmer library, turned into an error of the caller: a
 // hardware fault (invalid memory access, illegal instruction, arithmetic fault), a stack overflow,
@@ -14,4 +14,4 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-} // namespace zembra
+} // namespace zembra::device

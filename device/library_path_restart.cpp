@@ -14,7 +14,7 @@
 // Runs before any library's initialisation: only the C library's plain functions, the heap and
 // std::string are used, and the environment is read from the array the loader passes.
 
-namespace zembra {
+namespace zembra::device {
 
 namespace {
 
@@ -113,4 +113,4 @@ void restartWithoutRelativeLibraryPath(const char* programName, int refusalStatu
     _exit(refusalStatus);
 }
 
-} // namespace zembra
+} // namespace zembra::device

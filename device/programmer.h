@@ -2,7 +2,7 @@
 
 #include "device/entry_points.h"
 
-namespace zembra {
+namespace zembra::device {
 
 // The programmer library as the commands see it: one method per entry point, with the entry
 // point's own name and arguments. The bound library implements it; tests put a fake in its place.
@@ -15,4 +15,4 @@ public:
 #undef ZEMBRA_DECLARE_METHOD
 };
 
-} // namespace zembra
+} // namespace zembra::device

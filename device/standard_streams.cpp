@@ -7,7 +7,7 @@
 #include <cerrno>
 #endif
 
-namespace zembra {
+namespace zembra::device {
 
 void ensureStandardStreamsOpen() {
 #ifndef _WIN32
@@ -24,4 +24,4 @@ void ensureStandardStreamsOpen() {
 #endif
 }
 
-} // namespace zembra
+} // namespace zembra::device

@@ -1,6 +1,5 @@
 #include "qt/maintest.h"
 
-#include "window/button_dispatch.h"
 #include "qt/form_accessibility.h"
 #include "qt/guarded_click.h"
 #include "qt/main_window_show.h"
@@ -8,8 +7,9 @@
 #include "qt/scrolled_client_area.h"
 #include "qt/tab_order.h"
 #include "qt/window_chrome.h"
+#include "window/button_dispatch.h"
 
-TForm1::TForm1(zembra::Programmer& programmer, QWidget* parent)
+TForm1::TForm1(zembra::device::Programmer& programmer, QWidget* parent)
     : QWidget(parent), programmer_(programmer), client_(nullptr), values_(controls_) {
     setObjectName(QStringLiteral("Form1"));
     installFormAccessibility();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/control_list.h"
+#include "device/programmer.h"
 #include "qt/form_button.h"
 #include "qt/form_combo_box.h"
 #include "qt/form_controls.h"
@@ -8,7 +8,7 @@
 #include "qt/form_panel.h"
 #include "qt/form_spin_edit.h"
 #include "qt/form_values.h"
-#include "device/programmer.h"
+#include "window/control_list.h"
 
 #include <QWidget>
 
@@ -25,7 +25,7 @@
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(zembra::Programmer& programmer, QWidget* parent = nullptr);
+    explicit TForm1(zembra::device::Programmer& programmer, QWidget* parent = nullptr);
 
     // The area that holds the controls, scrolled when the window is smaller than they need.
     QWidget* clientArea() const { return client_; }
@@ -46,7 +46,7 @@ private:
     // Sizes the client area to hold the controls and the labels as they now stand.
     void fitClientArea();
 
-    zembra::Programmer& programmer_;
+    zembra::device::Programmer& programmer_;
     QWidget* client_;
     QSize controlsExtent_; // what the controls need at their starting sizes
     ControlsByName controls_;

@@ -1,14 +1,14 @@
 // The tool's start-up: bind the programmer library, then create the window and run the loop.
 
+#include "device/library_path_restart.h"
+#include "device/standard_streams.h"
 #include "qt/main_window_show.h"
 #include "qt/maintest.h"
-#include "device/library_path_restart.h"
 #include "qt/no_display_exit.h"
 #include "qt/runtime_folder.h"
 #include "qt/screen_pixels.h"
-#include "device/standard_streams.h"
-#include "window/start_up.h"
 #include "qt/zembra_application.h"
+#include "window/start_up.h"
 
 #include <cstdio>
 #include <string>
@@ -16,7 +16,7 @@
 ZEMBRA_RESTART_WITHOUT_RELATIVE_LIBRARY_PATH("zembra_dll_example", 1);
 
 int main(int argc, char* argv[]) {
-    zembra::ensureStandardStreamsOpen();
+    zembra::device::ensureStandardStreamsOpen();
     // The library is bound before anything else exists; without it there is no window.
     zembra::window::StartUp started = zembra::window::startUp();
     if (!started.binding) {

@@ -1,7 +1,7 @@
 #include "replay/call_runner.h"
 
-#include "replay/entry_point_signatures.h"
 #include "device/guarded_list.h"
+#include "replay/entry_point_signatures.h"
 #include "replay/list_overrun.h"
 #include "tracer/received_storage.h"
 #include "tracer/timed_call.h"
@@ -18,8 +18,8 @@ using tracer::timed;
 
 // An entry point that takes integers only and stores nothing.
 template <typename... Integers, std::size_t... Index>
-CallOutcome runIntegers(Programmer& programmer, const char* name,
-                        std::int32_t (Programmer::*method)(Integers...),
+CallOutcome runIntegers(device::Programmer& programmer, const char* name,
+                        std::int32_t (device::Programmer::*method)(Integers...),
                         const std::vector<std::int32_t>& arguments, std::index_sequence<Index...>) {
     static_assert((std::is_same_v<Integers, std::int32_t> && ...),
                   "an entry point that stores through a pointer needs its own run");
@@ -34,8 +34,8 @@ CallOutcome runIntegers(Programmer& programmer, const char* name,
 }
 
 template <typename... Integers>
-CallOutcome run(Programmer& programmer, const char* name,
-                std::int32_t (Programmer::*method)(Integers...),
+CallOutcome run(device::Programmer& programmer, const char* name,
+                std::int32_t (device::Programmer::*method)(Integers...),
                 const std::vector<std::int32_t>& arguments) {
     return runIntegers(programmer, name, method, arguments, std::index_sequence_for<Integers...>());
 }
@@ -43,8 +43,8 @@ CallOutcome run(Programmer& programmer, const char* name,
 // AGet and AGetProgList store into the tracer's receiving storage, so that the replay tells what
 // was stored exactly as the tracer does. Nothing is handed on: the replay's own storage is there
 // only so that the library is given somewhere to store, not null.
-CallOutcome run(Programmer& programmer, const char*,
-                std::int32_t (Programmer::*method)(std::int32_t*),
+CallOutcome run(device::Programmer& programmer, const char*,
+                std::int32_t (device::Programmer::*method)(std::int32_t*),
                 const std::vector<std::int32_t>&) {
     std::int32_t value = 0;
     tracer::ReceivedValue received(&value);
@@ -57,8 +57,9 @@ CallOutcome run(Programmer& programmer, const char*,
     return outcome;
 }
 
-CallOutcome run(Programmer& programmer, const char* name,
-                std::int32_t (Programmer::*method)(std::uint32_t*, std::int32_t, std::int32_t*),
+CallOutcome run(device::Programmer& programmer, const char* name,
+                std::int32_t (device::Programmer::*method)(std::uint32_t*, std::int32_t,
+                                                           std::int32_t*),
                 const std::vector<std::int32_t>& arguments) {
     if (arguments.size() != 1 || arguments.front() < 0 || arguments.front() > largestCapacity)
         throw std::logic_error(std::string(name) + ": a capacity the reading refuses");
@@ -72,7 +73,7 @@ CallOutcome run(Programmer& programmer, const char* name,
         return (programmer.*method)(received.listForTarget(), capacity, received.countForTarget());
     });
     if (const int past = received.overrun())
-        throw ListOverrun(overrunMessage(name, past, capacity));
+        throw ListOverrun(device::overrunMessage(name, past, capacity));
     outcome.answer.result = result;
     outcome.answer.count = received.storedCount();
     outcome.answer.entries = received.heldEntries();
@@ -82,11 +83,11 @@ CallOutcome run(Programmer& programmer, const char* name,
 
 } // namespace
 
-CallOutcome runCall(Programmer& programmer, const RecordedCall& call) {
+CallOutcome runCall(device::Programmer& programmer, const RecordedCall& call) {
     switch (call.entryPoint) {
 #define ZEMBRA_RUN(entryPoint, parameters, argumentList)                                           \
     case entryPoint##Call:                                                                         \
-        return run(programmer, #entryPoint, &Programmer::entryPoint, call.arguments);
+        return run(programmer, #entryPoint, &device::Programmer::entryPoint, call.arguments);
         ZEMBRA_ENTRY_POINTS(ZEMBRA_RUN)
 #undef ZEMBRA_RUN
     }

@@ -18,6 +18,6 @@ struct CallOutcome {
 // recorded capacity with a guard behind it. Throws ListOverrun when the library wrote into that
 // guard; a fault inside the call comes out as the programmer's own exception (the bound library's
 // LibraryFault).
-CallOutcome runCall(Programmer& programmer, const RecordedCall& call);
+CallOutcome runCall(device::Programmer& programmer, const RecordedCall& call);
 
 } // namespace zembra::replay

@@ -153,7 +153,7 @@ void LineOutput::writeWholeLinesFromHandler() {
 }
 
 void prepareStandardStreams() {
-    ensureStandardStreamsOpen();
+    device::ensureStandardStreamsOpen();
 #ifdef _WIN32
     _setmode(_fileno(stdin), _O_BINARY);
 #else

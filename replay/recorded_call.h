@@ -61,7 +61,7 @@ struct RecordedCall {
     Unfinished unfinished = Unfinished::no;
     std::optional<CallAnswer> expected; // the answer the line records, when read for checking
 
-    const char* name() const { return entryPointNames[entryPoint]; }
+    const char* name() const { return device::entryPointNames[entryPoint]; }
     bool sameCallAs(const RecordedCall& other) const {
         return entryPoint == other.entryPoint && arguments == other.arguments;
     }

@@ -1,10 +1,10 @@
 #include "replay/replay_session.h"
 
+#include "device/library_fault.h"
 #include "replay/answer_comparer.h"
 #include "replay/call_line.h"
 #include "replay/call_runner.h"
 #include "replay/exit_status.h"
-#include "device/library_fault.h"
 #include "replay/list_overrun.h"
 #include "replay/unfinished_call.h"
 
@@ -29,8 +29,8 @@ bool reportFailedOutput(LineOutput& out, LineOutput& problems) {
     return out.failed() || problems.failed();
 }
 
-int replayCalls(Programmer& programmer, const RecordedCalls& calls, const std::string& fileName,
-                bool check, LineOutput& out, LineOutput& problems) {
+int replayCalls(device::Programmer& programmer, const RecordedCalls& calls,
+                const std::string& fileName, bool check, LineOutput& out, LineOutput& problems) {
     bool differed = false;
     RecordedCall call;
     RecordedCalls::Reader reader(calls);
@@ -54,7 +54,7 @@ int replayCalls(Programmer& programmer, const RecordedCalls& calls, const std::s
         try {
             UnfinishedCall unfinished(fileName, call);
             outcome = runCall(programmer, call);
-        } catch (const LibraryFault& fault) {
+        } catch (const device::LibraryFault& fault) {
             reportFault(fault);
             return reportFailedOutput(out, problems) ? outputFailed : faultInCall;
         } catch (const ListOverrun& overrun) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "replay/line_output.h"
 #include "device/programmer.h"
+#include "replay/line_output.h"
 #include "replay/recorded_calls.h"
 
 #include <string>
@@ -16,8 +16,8 @@ namespace zembra::replay {
 // "FILE:LINE: ENTRY POINT: FAULT" with the line's call, and ends the replay. A write to out or
 // problems that fails ends it too: no further call is made, and one line on problems (where it
 // can still be written) says so. Returns the ExitStatus.
-int replayCalls(Programmer& programmer, const RecordedCalls& calls, const std::string& fileName,
-                bool check, LineOutput& out, LineOutput& problems);
+int replayCalls(device::Programmer& programmer, const RecordedCalls& calls,
+                const std::string& fileName, bool check, LineOutput& out, LineOutput& problems);
 
 // When out can't be written, one line on problems saying so, and true; also true when problems
 // can't be written.

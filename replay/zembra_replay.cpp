@@ -1,10 +1,10 @@
 // zembra_replay [--library PATH] [--check] FILE: makes the calls of a recorded trace again, in
 // order, through the programmer library, and prints each call's line as the tracer writes it.
 
-#include "replay/exit_status.h"
-#include "replay/input_text.h"
 #include "device/library_binding.h"
 #include "device/library_path_restart.h"
+#include "replay/exit_status.h"
+#include "replay/input_text.h"
 #include "replay/line_output.h"
 #include "replay/message_text.h"
 #include "replay/replay_options.h"
@@ -105,8 +105,8 @@ int replay(const std::vector<std::string>& arguments) {
         return ended(badInput);
     }
 
-    auto bound = options.library ? zembra::LibraryBinding::bind(fullPath(*options.library))
-                                 : zembra::LibraryBinding::bind();
+    auto bound = options.library ? zembra::device::LibraryBinding::bind(fullPath(*options.library))
+                                 : zembra::device::LibraryBinding::bind();
     if (!bound.binding)
         return fail(bound.error);
 

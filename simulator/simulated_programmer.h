@@ -9,7 +9,7 @@ namespace zembra::simulator {
 // One programmer with an echoing target, behaving as the programmer library does. Requests
 // other than opening and closing are refused while the programmer is closed; a request that
 // reads something leaves the reading pending for the next AGet.
-class SimulatedProgrammer final : public Programmer {
+class SimulatedProgrammer final : public device::Programmer {
 public:
     explicit SimulatedProgrammer(SimulatorSettings settings = {});
 

@@ -55,7 +55,7 @@ Simulator simulator;
 // A call of the entry point named name: traced, then passed to the programmer's method.
 template <typename Method> auto forwardTo(const char* name, Method method) {
     return [name, method](auto... arguments) {
-        simulator.trace.writeLine(zembra::callText(name, arguments...));
+        simulator.trace.writeLine(zembra::device::callText(name, arguments...));
         return (simulator.programmer.*method)(arguments...);
     };
 }

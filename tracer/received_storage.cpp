@@ -7,7 +7,7 @@
 namespace zembra::tracer {
 
 ReceivedValue::ReceivedValue(std::int32_t* program)
-    : program_(program), marker_(std::int32_t(freshMarker())), received_(marker_) {}
+    : program_(program), marker_(std::int32_t(device::freshMarker())), received_(marker_) {}
 
 std::optional<std::int32_t> ReceivedValue::stored() const {
     if (!program_ || received_ == marker_)
@@ -23,7 +23,7 @@ void ReceivedValue::handOn() const {
 ReceivedList::ReceivedList(std::uint32_t* programList, std::int32_t capacity,
                            std::int32_t* programCount)
     : programList_(programList), capacity_(capacity), programCount_(programCount),
-      checked_(capacity <= receivedListLimit), marker_(freshMarker()),
+      checked_(capacity <= receivedListLimit), marker_(device::freshMarker()),
       receivedList_(checked_ ? capacity : 0), receivedCount_(std::int32_t(marker_)) {
     if (checked_)
         std::fill_n(receivedList_.entries(), receivedList_.capacity(), marker_);

@@ -64,7 +64,7 @@ private:
     bool checked_;
     std::uint32_t marker_;
     // The capacity's entries and the guard behind them, so its address is never null.
-    GuardedList receivedList_;
+    device::GuardedList receivedList_;
     std::int32_t receivedCount_;
 };
 

@@ -22,7 +22,7 @@ TargetBinding bindTarget(const char* path,
         return {nullptr, setting + " is not a regular file"};
 
     // Held open until the binding has its own hold, so the target is loaded only once.
-    const DynamicLibrary probe(fileName);
+    const device::DynamicLibrary probe(fileName);
     if (probe.isOpen()) {
         decltype(ownQOpenZembra) found = nullptr;
         static_assert(sizeof found == sizeof(void*), "function and data pointers differ in size");
@@ -36,7 +36,8 @@ TargetBinding bindTarget(const char* path,
     // Bound as the program binds, decorated names included. Unguarded: a fault in the target
     // reaches the program as it would without the tracer, for the program's own guard to report;
     // so does a call that left the stack other than __stdcall does, which the binding raises.
-    LibraryBinding::Result bound = LibraryBinding::bind(fileName, CallGuarding::unguarded);
+    device::LibraryBinding::Result bound =
+        device::LibraryBinding::bind(fileName, device::CallGuarding::unguarded);
     return {std::move(bound.binding), bound.error};
 }
 

@@ -10,8 +10,8 @@
 namespace zembra::tracer {
 
 struct TargetBinding {
-    std::unique_ptr<LibraryBinding> binding; // null when the target can't be bound
-    std::string problem;                     // one line saying why, empty when bound
+    std::unique_ptr<device::LibraryBinding> binding; // null when the target can't be bound
+    std::string problem;                             // one line saying why, empty when bound
 };
 
 // Binds the target library at path, the value of ZEMBRA_TRACE_TARGET (null when unset), with all

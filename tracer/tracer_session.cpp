@@ -9,9 +9,9 @@ namespace zembra::tracer {
 
 namespace {
 
-std::unique_ptr<LibraryBinding> boundTarget(const char* path,
-                                            std::int32_t(ZEMBRA_CALL* own)(std::int32_t),
-                                            trace_file::Descriptor problems) {
+std::unique_ptr<device::LibraryBinding> boundTarget(const char* path,
+                                                    std::int32_t(ZEMBRA_CALL* own)(std::int32_t),
+                                                    trace_file::Descriptor problems) {
     TargetBinding target = bindTarget(path, own);
     if (!target.binding)
         trace_file::reportProblem("zembra tracer: " + target.problem + "; calls are not forwarded",

@@ -30,7 +30,7 @@ public:
 
 private:
     trace_file::TraceFile trace_;
-    std::unique_ptr<LibraryBinding> target_; // null: nothing is forwarded
+    std::unique_ptr<device::LibraryBinding> target_; // null: nothing is forwarded
     TracingProgrammer calls_;
 };
 

@@ -87,13 +87,13 @@ void TracingProgrammer::finish(const std::string& line) {
 // A call of the entry point that method stands for, with the arguments it is given.
 template <typename Method> auto TracingProgrammer::traced(const char* name, Method method) {
     return [this, name, method](auto... arguments) -> std::int32_t {
-        const std::string call = callText(name, arguments...);
+        const std::string call = device::callText(name, arguments...);
         if (!target_) {
             finish(call + notForwardedEnding);
             return 0;
         }
         start(call);
-        Programmer& target = *target_;
+        device::Programmer& target = *target_;
         const Forwarded forwarded =
             forward([&target, method](auto... passed) { return (target.*method)(passed...); },
                     arguments...);
@@ -104,7 +104,7 @@ template <typename Method> auto TracingProgrammer::traced(const char* name, Meth
 
 #define ZEMBRA_DEFINE_TRACED(name, parameters, arguments)                                          \
     std::int32_t TracingProgrammer::name parameters {                                              \
-        return traced(#name, &Programmer::name) arguments;                                         \
+        return traced(#name, &device::Programmer::name) arguments;                                 \
     }
 ZEMBRA_ENTRY_POINTS(ZEMBRA_DEFINE_TRACED)
 #undef ZEMBRA_DEFINE_TRACED

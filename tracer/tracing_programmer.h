@@ -20,10 +20,10 @@ namespace zembra::tracer {
 // call of the same thread, or when this is destroyed (on Windows, by finishTrace()): a call of a
 // thread that has one still running is taken for one that was left, as calls come one at a
 // time, so a target calling back into the tracer would have its caller's call reported so.
-class TracingProgrammer final : public Programmer {
+class TracingProgrammer final : public device::Programmer {
 public:
     // Both must outlive this; target may be null.
-    TracingProgrammer(trace_file::TraceFile& trace, Programmer* target)
+    TracingProgrammer(trace_file::TraceFile& trace, device::Programmer* target)
         : trace_(trace), target_(target) {}
     ~TracingProgrammer() override;
 
@@ -51,7 +51,7 @@ private:
     };
 
     trace_file::TraceFile& trace_;
-    Programmer* target_;
+    device::Programmer* target_;
     std::mutex runningMutex_;
     std::vector<Running> running_; // one at most for each thread
 };

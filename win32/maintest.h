@@ -1,10 +1,10 @@
 #pragma once
 
+#include "device/programmer.h"
+#include "win32/keyboard_navigation.h"
+#include "win32/scrolled_area.h"
 #include "window/control_list.h"
 #include "window/control_values.h"
-#include "win32/keyboard_navigation.h"
-#include "device/programmer.h"
-#include "win32/scrolled_area.h"
 
 #include <windows.h>
 
@@ -28,7 +28,7 @@
 // window's are: a button's click runs its handler, which runs the button's table action.
 class TForm1 : public zembra::window::ControlValues {
 public:
-    TForm1(HINSTANCE instance, zembra::Programmer& programmer);
+    TForm1(HINSTANCE instance, zembra::device::Programmer& programmer);
     ~TForm1() override;
 
     TForm1(const TForm1&) = delete;
@@ -66,7 +66,7 @@ private:
     // Runs the named button's table action and shows its result, if any.
     void runAction(const std::string& button);
 
-    zembra::Programmer& programmer_;
+    zembra::device::Programmer& programmer_;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
     std::vector<HWND> controls_; // by the control table's index

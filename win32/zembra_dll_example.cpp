@@ -27,7 +27,7 @@ int refuseToStart(const std::string& failureLine) {
     return zembra::window::startUpFailureStatus;
 }
 
-int runWindow(HINSTANCE instance, zembra::Programmer& programmer, int showCommand) {
+int runWindow(HINSTANCE instance, zembra::device::Programmer& programmer, int showCommand) {
     INITCOMMONCONTROLSEX classes{};
     classes.dwSize = sizeof(classes);
     classes.dwICC = ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS;

@@ -4,7 +4,8 @@
 
 namespace zembra::window {
 
-std::optional<LabelUpdate> runButtonAction(const ButtonAction& action, Programmer& programmer,
+std::optional<LabelUpdate> runButtonAction(const ButtonAction& action,
+                                           device::Programmer& programmer,
                                            const ControlValues& values) {
     std::optional<std::string> text = action.run(programmer, values);
     if (!text || action.resultLabel.empty())
@@ -12,7 +13,7 @@ std::optional<LabelUpdate> runButtonAction(const ButtonAction& action, Programme
     return LabelUpdate{action.resultLabel, std::move(*text)};
 }
 
-std::optional<LabelUpdate> clickButton(const std::string& button, Programmer& programmer,
+std::optional<LabelUpdate> clickButton(const std::string& button, device::Programmer& programmer,
                                        const ControlValues& values) {
     const Control& entry = control(button);
     if (!entry.action)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "device/programmer.h"
 #include "window/control_table.h"
 #include "window/control_values.h"
-#include "device/programmer.h"
 
 #include <optional>
 #include <string>
@@ -22,12 +22,13 @@ struct LabelUpdate {
 // Runs the action's command once against the programmer, with what it reads from the controls,
 // and gives the text for its result label, if it has one. Errors of the programmer, and of a
 // control that is not there, pass through.
-std::optional<LabelUpdate> runButtonAction(const ButtonAction& action, Programmer& programmer,
+std::optional<LabelUpdate> runButtonAction(const ButtonAction& action,
+                                           device::Programmer& programmer,
                                            const ControlValues& values);
 
 // The same for the named button of the control table; throws std::out_of_range when there is no
 // such button.
-std::optional<LabelUpdate> clickButton(const std::string& button, Programmer& programmer,
+std::optional<LabelUpdate> clickButton(const std::string& button, device::Programmer& programmer,
                                        const ControlValues& values);
 
 } // namespace zembra::window

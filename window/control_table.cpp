@@ -88,17 +88,17 @@ commands::ShiftOutInInputs shiftOutInInputs(const ControlValues& values) {
 }
 
 template <auto command>
-std::optional<std::string> runFixed(Programmer& programmer, const ControlValues&) {
+std::optional<std::string> runFixed(device::Programmer& programmer, const ControlValues&) {
     command(programmer);
     return std::nullopt;
 }
 template <auto command, auto read>
-std::optional<std::string> runReading(Programmer& programmer, const ControlValues& values) {
+std::optional<std::string> runReading(device::Programmer& programmer, const ControlValues& values) {
     command(programmer, read(values));
     return std::nullopt;
 }
 template <auto command>
-std::optional<std::string> runShown(Programmer& programmer, const ControlValues&) {
+std::optional<std::string> runShown(device::Programmer& programmer, const ControlValues&) {
     return command(programmer);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "device/programmer.h"
 #include "window/control_list.h"
 #include "window/control_values.h"
-#include "device/programmer.h"
 #include "window/rect.h"
 #include "window/spin_range.h"
 
@@ -19,7 +19,7 @@ inline constexpr int noTabStop = -1;
 
 // A button's one command: reads what it needs from the controls, makes its one call and gives
 // the text to show, if it shows one.
-using ButtonRun = std::optional<std::string> (*)(Programmer& programmer,
+using ButtonRun = std::optional<std::string> (*)(device::Programmer& programmer,
                                                  const ControlValues& values);
 
 // What a button does when clicked.

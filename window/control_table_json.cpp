@@ -1,7 +1,7 @@
 #include "window/control_table_json.h"
 
-#include "window/button_dispatch.h"
 #include "device/call_text.h"
+#include "window/button_dispatch.h"
 #include "window/control_table.h"
 #include "window/focus_chain.h"
 #include "window/starting_values.h"
@@ -15,7 +15,7 @@ namespace zembra::window {
 namespace {
 
 // A library that answers 0 to everything and stores nothing, keeping each call's text.
-class CallRecorder : public Programmer {
+class CallRecorder : public device::Programmer {
 public:
     std::vector<std::string> calls;
 
@@ -28,7 +28,7 @@ public:
 
 private:
     template <typename... Values> std::int32_t record(const char* name, Values... values) {
-        calls.push_back(callText(name, values...));
+        calls.push_back(device::callText(name, values...));
         return 0;
     }
 };

@@ -5,10 +5,10 @@
 namespace zembra::window {
 
 StartUp startUp() {
-    return startUp(LibraryBinding::bind());
+    return startUp(device::LibraryBinding::bind());
 }
 
-StartUp startUp(LibraryBinding::Result bound) {
+StartUp startUp(device::LibraryBinding::Result bound) {
     if (bound.binding)
         return {std::move(bound.binding), std::string(), 0};
     return {nullptr, std::string(programName) + ": " + bound.error + "\n", startUpFailureStatus};

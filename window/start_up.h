@@ -16,7 +16,7 @@ inline constexpr const char* programName = "zembra_dll_example";
 inline constexpr int startUpFailureStatus = 1;
 
 struct StartUp {
-    std::unique_ptr<LibraryBinding> binding; // null when the library could not be bound
+    std::unique_ptr<device::LibraryBinding> binding; // null when the library could not be bound
     // "zembra_dll_example: <reason>" and a line end, for standard error; empty on success.
     std::string failureLine;
     int exitStatus; // 0 on success, startUpFailureStatus otherwise
@@ -26,6 +26,6 @@ struct StartUp {
 StartUp startUp();
 
 // The start-up step for an attempt already made.
-StartUp startUp(LibraryBinding::Result bound);
+StartUp startUp(device::LibraryBinding::Result bound);
 
 } // namespace zembra::window

@@ -10,7 +10,7 @@ using testing::Call;
 using testing::RecordingProgrammer;
 
 struct FixedRequest {
-    void (*command)(Programmer&);
+    void (*command)(device::Programmer&);
     Call expected;
 };
 

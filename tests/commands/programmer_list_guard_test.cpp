@@ -1,9 +1,9 @@
 // The programmer list's guard against a real library that writes past the capacity: within the
 // guard, an error saying how far; beyond it, the fault of the call; and the next call is sound.
 
+#include "commands/readout_commands.h"
 #include "device/library_binding.h"
 #include "device/library_fault.h"
-#include "commands/readout_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace zembra::commands {
 namespace {
 
 TEST(ProgrammerListGuard, AnOverrunByTheRealLibraryIsAnErrorOfTheCall) {
-    LibraryBinding::Result bound = LibraryBinding::bind(ZEMBRA_MISBEHAVING_PATH);
+    device::LibraryBinding::Result bound = device::LibraryBinding::bind(ZEMBRA_MISBEHAVING_PATH);
     ASSERT_TRUE(bound.binding) << bound.error;
     const struct {
         const char* overrun;
@@ -32,7 +32,7 @@ TEST(ProgrammerListGuard, AnOverrunByTheRealLibraryIsAnErrorOfTheCall) {
         try {
             readProgrammerList(*bound.binding);
             ADD_FAILURE() << "no error";
-        } catch (const LibraryFault& fault) {
+        } catch (const device::LibraryFault& fault) {
             EXPECT_EQ(std::string(fault.what()).rfind(c.messageStart, 0), 0u) << fault.what();
         }
         EXPECT_EQ(readReturnedValue(*bound.binding), "Returned value: 002A");

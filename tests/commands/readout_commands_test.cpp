@@ -1,5 +1,5 @@
-#include "device/library_fault.h"
 #include "commands/readout_commands.h"
+#include "device/library_fault.h"
 #include "tests/support/recording_programmer.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +82,7 @@ TEST(ReadProgrammerList, WritingPastTheCapacityIsAnErrorSayingHowFar) {
         try {
             readProgrammerList(programmer);
             ADD_FAILURE() << "no error";
-        } catch (const LibraryFault& fault) {
+        } catch (const device::LibraryFault& fault) {
             EXPECT_STREQ(fault.what(), c.message);
         }
     }

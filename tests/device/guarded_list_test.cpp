@@ -30,14 +30,14 @@ namespace {
 
 // Writes one entry through the call guard: false when it faulted, with the fault's message.
 bool writeGuarded(std::uint32_t* entry, std::string& fault) {
-    installLibraryCallGuard();
+    device::installLibraryCallGuard();
     try {
-        callGuarded("write", [entry] {
+        device::callGuarded("write", [entry] {
             *static_cast<volatile std::uint32_t*>(entry) = 1;
             return 0;
         });
         return true;
-    } catch (const LibraryFault& error) {
+    } catch (const device::LibraryFault& error) {
         fault = error.what();
         return false;
     }
@@ -59,9 +59,9 @@ TEST(GuardedList, EveryListHasZeroedEntriesAndAWatchedGuardBeforeMemoryThatFault
         for (const int capacity : capacities) {
             SCOPED_TRACE("capacity " + std::to_string(capacity) + ", round " +
                          std::to_string(round));
-            GuardedList list(capacity);
+            device::GuardedList list(capacity);
             ASSERT_EQ(list.capacity(), capacity);
-            ASSERT_GE(list.guard(), GuardedList::guardEntries);
+            ASSERT_GE(list.guard(), device::GuardedList::guardEntries);
             std::uint32_t* entries = list.entries();
             for (int i = 0; i < capacity; ++i)
                 ASSERT_EQ(entries[i], 0u) << "entry " << i;
@@ -91,7 +91,7 @@ TEST(GuardedList, EachListHasAMarkerOfItsOwnEvenInTheMappingOfTheLast) {
         std::uint32_t previousMarker = 0;
         const std::uint32_t* previousEntries = nullptr;
         {
-            GuardedList previous(6);
+            device::GuardedList previous(6);
             previousEntries = previous.entries();
             previousMarker = previous.entries()[6]; // the guard holds the marker
             // A library that overran the whole guard.
@@ -99,7 +99,7 @@ TEST(GuardedList, EachListHasAMarkerOfItsOwnEvenInTheMappingOfTheLast) {
                 previous.entries()[6 + past] = 0x12345678u;
             ASSERT_EQ(previous.overrun(), previous.guard());
         }
-        GuardedList list(6);
+        device::GuardedList list(6);
         ASSERT_EQ(list.entries(), previousEntries) << "the last list's mapping is taken again";
         EXPECT_EQ(list.overrun(), 0) << "the guard is filled again";
         for (int entry = 0; entry < 6; ++entry)
@@ -114,7 +114,7 @@ TEST(GuardedList, EachListHasAMarkerOfItsOwnEvenInTheMappingOfTheLast) {
 TEST(GuardedList, TheNextListTakesTheMappingOfTheLastInsteadOfANewOne) {
     const std::uint32_t* last = nullptr;
     {
-        GuardedList list(6);
+        device::GuardedList list(6);
         last = list.entries();
     }
     // Memory mapped in between would take the place of a mapping given back.
@@ -127,10 +127,10 @@ TEST(GuardedList, TheNextListTakesTheMappingOfTheLastInsteadOfANewOne) {
     ASSERT_NE(other, MAP_FAILED);
 #endif
     {
-        GuardedList list(6);
+        device::GuardedList list(6);
         EXPECT_EQ(list.entries(), last);
         // Two lists at once: the second maps its own.
-        GuardedList second(6);
+        device::GuardedList second(6);
         EXPECT_NE(second.entries(), list.entries());
         second.entries()[6] = 1;
         EXPECT_EQ(second.overrun(), 1);
@@ -164,10 +164,10 @@ TEST(GuardedListDeathTest, TheTracerCalledAndUnloadedLeavesTheProcessToEndCleanl
         {
             setenv("ZEMBRA_TRACE_TARGET", ZEMBRA_SIMULATOR_PATH, 1);
             setenv("ZEMBRA_TRACE_FILE", ZEMBRA_TRACE_PATH, 1);
-            LibraryBinding::Result bound = LibraryBinding::bind(ZEMBRA_TRACER_PATH);
+            device::LibraryBinding::Result bound = device::LibraryBinding::bind(ZEMBRA_TRACER_PATH);
             if (!bound.binding)
                 std::exit(3);
-            Programmer* tracer = bound.binding.get();
+            device::Programmer* tracer = bound.binding.get();
             const auto readLists = [tracer] {
                 for (int i = 0; i < 10; ++i) {
                     std::uint32_t list[6] = {};

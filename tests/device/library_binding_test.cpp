@@ -31,7 +31,7 @@ std::string lastLine(const std::string& path) {
 
 // One call through the binding, the line it leaves in the simulator's trace and its result.
 struct Call {
-    std::function<std::int32_t(Programmer&)> call;
+    std::function<std::int32_t(device::Programmer&)> call;
     std::string traceLine;
     std::int32_t result;
 };
@@ -45,7 +45,7 @@ TEST(LibraryBinding, BindsEveryEntryPointToItsOwnName) {
     unsetenv("ZEMBRA_SIM_GO");
     unsetenv("ZEMBRA_SIM_SUPPLY_MV");
 
-    LibraryBinding::Result bound = LibraryBinding::bind(ZEMBRA_SIMULATOR_PATH);
+    device::LibraryBinding::Result bound = device::LibraryBinding::bind(ZEMBRA_SIMULATOR_PATH);
     ASSERT_TRUE(bound.binding) << bound.error;
     EXPECT_EQ(bound.error, "");
 
@@ -53,26 +53,28 @@ TEST(LibraryBinding, BindsEveryEntryPointToItsOwnName) {
     std::int32_t count = -1;
     std::int32_t reply = -1;
     const std::vector<Call> calls = {
-        {[](Programmer& p) { return p.QOpenZembra(7); }, "QOpenZembra 7", 1},
-        {[&](Programmer& p) { return p.AGetProgList(&serial, 1, &count); }, "AGetProgList 1", 1},
-        {[](Programmer& p) { return p.QSetActiveLED(2); }, "QSetActiveLED 2", 1},
-        {[](Programmer& p) { return p.QPoweronVdd(3); }, "QPoweronVdd 3", 1},
-        {[](Programmer& p) { return p.QPoweroffVdd(); }, "QPoweroffVdd", 1},
-        {[](Programmer& p) { return p.QSetPins(0x100); }, "QSetPins 256", 0},
-        {[](Programmer& p) { return p.QSetPins(0b10'11'10'11); }, "QSetPins 187", 1},
-        {[](Programmer& p) { return p.QGetPins(); }, "QGetPins", 1},
-        {[&](Programmer& p) { return p.AGet(&reply) == 1 ? reply : -1; }, "AGet", 0b10'11'10'11},
-        {[](Programmer& p) { return p.QShiftByte(4, 2); }, "QShiftByte 4 2", 0},
-        {[](Programmer& p) { return p.QShiftByte(4, 3); }, "QShiftByte 4 3", 1},
-        {[](Programmer& p) { return p.QShiftByte_OutIn(0x3C, 1, 2); }, "QShiftByte_OutIn 60 1 2",
-         1},
-        {[&](Programmer& p) { return p.AGet(&reply) == 1 ? reply : -1; }, "AGet", 0x3C},
-        {[](Programmer& p) { return p.QCheckGoButton(); }, "QCheckGoButton", 1},
-        {[&](Programmer& p) { return p.AGet(&reply) == 1 ? reply : -1; }, "AGet", 0},
-        {[](Programmer& p) { return p.QCheckSupplyVoltage(); }, "QCheckSupplyVoltage", 1},
-        {[&](Programmer& p) { return p.AGet(&reply) == 1 ? reply : -1; }, "AGet", 5000},
-        {[](Programmer& p) { return p.QCloseZembra(); }, "QCloseZembra", 1},
-        {[](Programmer& p) { return p.QSetActiveLED(1); }, "QSetActiveLED 1", 0},
+        {[](device::Programmer& p) { return p.QOpenZembra(7); }, "QOpenZembra 7", 1},
+        {[&](device::Programmer& p) { return p.AGetProgList(&serial, 1, &count); },
+         "AGetProgList 1", 1},
+        {[](device::Programmer& p) { return p.QSetActiveLED(2); }, "QSetActiveLED 2", 1},
+        {[](device::Programmer& p) { return p.QPoweronVdd(3); }, "QPoweronVdd 3", 1},
+        {[](device::Programmer& p) { return p.QPoweroffVdd(); }, "QPoweroffVdd", 1},
+        {[](device::Programmer& p) { return p.QSetPins(0x100); }, "QSetPins 256", 0},
+        {[](device::Programmer& p) { return p.QSetPins(0b10'11'10'11); }, "QSetPins 187", 1},
+        {[](device::Programmer& p) { return p.QGetPins(); }, "QGetPins", 1},
+        {[&](device::Programmer& p) { return p.AGet(&reply) == 1 ? reply : -1; }, "AGet",
+         0b10'11'10'11},
+        {[](device::Programmer& p) { return p.QShiftByte(4, 2); }, "QShiftByte 4 2", 0},
+        {[](device::Programmer& p) { return p.QShiftByte(4, 3); }, "QShiftByte 4 3", 1},
+        {[](device::Programmer& p) { return p.QShiftByte_OutIn(0x3C, 1, 2); },
+         "QShiftByte_OutIn 60 1 2", 1},
+        {[&](device::Programmer& p) { return p.AGet(&reply) == 1 ? reply : -1; }, "AGet", 0x3C},
+        {[](device::Programmer& p) { return p.QCheckGoButton(); }, "QCheckGoButton", 1},
+        {[&](device::Programmer& p) { return p.AGet(&reply) == 1 ? reply : -1; }, "AGet", 0},
+        {[](device::Programmer& p) { return p.QCheckSupplyVoltage(); }, "QCheckSupplyVoltage", 1},
+        {[&](device::Programmer& p) { return p.AGet(&reply) == 1 ? reply : -1; }, "AGet", 5000},
+        {[](device::Programmer& p) { return p.QCloseZembra(); }, "QCloseZembra", 1},
+        {[](device::Programmer& p) { return p.QSetActiveLED(1); }, "QSetActiveLED 1", 0},
     };
     std::set<std::string> reached;
     for (const Call& call : calls) {
@@ -83,14 +85,15 @@ TEST(LibraryBinding, BindsEveryEntryPointToItsOwnName) {
     }
     EXPECT_EQ(count, 1);
     EXPECT_EQ(serial, 0x001234u);
-    EXPECT_EQ(reached,
-              std::set<std::string>(std::begin(entryPointNames), std::end(entryPointNames)))
+    EXPECT_EQ(reached, std::set<std::string>(std::begin(device::entryPointNames),
+                                             std::end(device::entryPointNames)))
         << "every entry point is called";
     std::remove(tracePath.c_str());
 }
 
 TEST(LibraryBinding, RefusesALibraryLackingAnEntryPoint) {
-    const LibraryBinding::Result bound = LibraryBinding::bind(ZEMBRA_BROKEN_SIMULATOR_PATH);
+    const device::LibraryBinding::Result bound =
+        device::LibraryBinding::bind(ZEMBRA_BROKEN_SIMULATOR_PATH);
     EXPECT_FALSE(bound.binding);
     EXPECT_NE(bound.error.find(ZEMBRA_BROKEN_SIMULATOR_PATH), std::string::npos) << bound.error;
     EXPECT_NE(bound.error.find("QGetPins"), std::string::npos) << bound.error;
@@ -101,10 +104,10 @@ TEST(LibraryBinding, RefusesALibraryLackingAnEntryPoint) {
 
 TEST(LibraryBinding, RefusesAMissingFileWithTheLoadersReason) {
     const std::string path = testing::TempDir() + "no_such_folder/libzembra.so";
-    const std::string reason = DynamicLibrary(path).error();
+    const std::string reason = device::DynamicLibrary(path).error();
     ASSERT_FALSE(reason.empty());
 
-    const LibraryBinding::Result bound = LibraryBinding::bind(path);
+    const device::LibraryBinding::Result bound = device::LibraryBinding::bind(path);
     EXPECT_FALSE(bound.binding);
     EXPECT_NE(bound.error.find(path), std::string::npos) << bound.error;
     EXPECT_NE(bound.error.find(reason), std::string::npos) << bound.error;
@@ -121,7 +124,8 @@ namespace {
 
 TEST(SimulatorLibrary, ExportsExactlyTheEntryPoints) {
     EXPECT_EQ(testing::exportedNames(ZEMBRA_NM, ZEMBRA_SIMULATOR_PATH),
-              std::set<std::string>(std::begin(entryPointNames), std::end(entryPointNames)));
+              std::set<std::string>(std::begin(device::entryPointNames),
+                                    std::end(device::entryPointNames)));
 }
 #endif
 

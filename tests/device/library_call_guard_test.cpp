@@ -27,15 +27,16 @@ void misbehave(const std::string& setting) {
 #endif
 }
 
-LibraryBinding& misbehavingLibrary() {
-    static LibraryBinding::Result bound = LibraryBinding::bind(ZEMBRA_MISBEHAVING_PATH);
+device::LibraryBinding& misbehavingLibrary() {
+    static device::LibraryBinding::Result bound =
+        device::LibraryBinding::bind(ZEMBRA_MISBEHAVING_PATH);
     EXPECT_TRUE(bound.binding) << bound.error;
     return *bound.binding;
 }
 
 struct FaultingCall {
     const char* misbehaviour;
-    std::function<std::int32_t(Programmer&)> call;
+    std::function<std::int32_t(device::Programmer&)> call;
     std::string messageStart;
 };
 
@@ -52,10 +53,10 @@ std::string blockedSignals() {
 }
 #endif
 
-std::int32_t getPins(Programmer& p) {
+std::int32_t getPins(device::Programmer& p) {
     return p.QGetPins();
 }
-std::int32_t shiftByte(Programmer& p) {
+std::int32_t shiftByte(device::Programmer& p) {
     return p.QShiftByte(5, 1);
 }
 
@@ -63,7 +64,7 @@ TEST(LibraryFault, AFaultInsideACallIsAnErrorNamingTheCallAndWhatHappened) {
     const FaultingCall calls[] = {
         {"QGetPins=bad-read", getPins, "QGetPins: invalid memory access at address 0x10"},
         {"QShiftByte=divide-by-zero", shiftByte, "QShiftByte: integer division by zero"},
-        {"QSetPins=illegal-instruction", [](Programmer& p) { return p.QSetPins(85); },
+        {"QSetPins=illegal-instruction", [](device::Programmer& p) { return p.QSetPins(85); },
          "QSetPins: illegal instruction at address 0x"},
         {"QShiftByte=breakpoint", shiftByte, "QShiftByte: breakpoint"},
         {"QShiftByte=abort", shiftByte, "QShiftByte: the library called abort"},
@@ -82,7 +83,7 @@ TEST(LibraryFault, AFaultInsideACallIsAnErrorNamingTheCallAndWhatHappened) {
          "QGetPins: the library threw an exception: the programmer is offline"},
 #endif
     };
-    LibraryBinding& library = misbehavingLibrary();
+    device::LibraryBinding& library = misbehavingLibrary();
 #ifndef _WIN32
     const std::string blocked = blockedSignals();
 #endif
@@ -95,7 +96,7 @@ TEST(LibraryFault, AFaultInsideACallIsAnErrorNamingTheCallAndWhatHappened) {
             try {
                 faulting.call(library);
                 ADD_FAILURE() << "no fault reported";
-            } catch (const LibraryFault& fault) {
+            } catch (const device::LibraryFault& fault) {
                 EXPECT_EQ(std::string(fault.what()).rfind(faulting.messageStart, 0), 0u)
                     << fault.what();
             }

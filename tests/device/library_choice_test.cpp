@@ -92,7 +92,7 @@ private:
     std::optional<std::string> savedSearchPath_;
 };
 
-const std::string besideTheProgram = programFolder() + "/libzembra.so";
+const std::string besideTheProgram = device::programFolder() + "/libzembra.so";
 
 TEST_F(LibraryChoiceTest, WhatTheWorkingDirectoryHoldsIsNeverLoaded) {
     struct Case {
@@ -120,7 +120,7 @@ TEST_F(LibraryChoiceTest, WhatTheWorkingDirectoryHoldsIsNeverLoaded) {
         plant(root_ / "cwd" / c.plantedUnder);
         setenv("LD_LIBRARY_PATH", searchPath.c_str(), 1);
 
-        const LibraryBinding::Result bound = LibraryBinding::bind();
+        const device::LibraryBinding::Result bound = device::LibraryBinding::bind();
         ASSERT_TRUE(bound.binding) << bound.error;
         EXPECT_EQ(bound.path, besideTheProgram);
         std::int32_t value = 0;
@@ -162,7 +162,7 @@ TEST_F(LibraryChoiceTest, TheFirstFileFoundIsTheOneOrTheProgramRefuses) {
         SCOPED_TRACE("LD_LIBRARY_PATH=" + c.searchPath);
         setenv("LD_LIBRARY_PATH", c.searchPath.c_str(), 1);
 
-        const LibraryBinding::Result bound = LibraryBinding::bind();
+        const device::LibraryBinding::Result bound = device::LibraryBinding::bind();
         if (c.reason.empty()) {
             ASSERT_TRUE(bound.binding) << bound.error;
             EXPECT_EQ(bound.path, c.chosen);

@@ -77,7 +77,7 @@ TEST(LibrarySearch, TakesTheLibraryBesideTheProgramByItsBareName) {
     WorkingFolderWithLibrary working(ZEMBRA_BROKEN_SIMULATOR_PATH);
     ASSERT_TRUE(working.ok()) << "error " << GetLastError();
 
-    const LibraryBinding::Result bound = LibraryBinding::bind("zembra.dll");
+    const device::LibraryBinding::Result bound = device::LibraryBinding::bind("zembra.dll");
     ASSERT_TRUE(bound.binding) << bound.error;
     EXPECT_EQ(bound.binding->QOpenZembra(1), 1);
     EXPECT_EQ(bound.binding->QGetPins(), 1);
@@ -128,7 +128,7 @@ TEST(LibrarySearch, LeavesALibraryInTheWorkingDirectoryAlone) {
     ASSERT_TRUE(working.ok()) << "error " << GetLastError();
     ASSERT_TRUE(fileExists(L"zembra.dll"));
 
-    const LibraryBinding::Result bound = LibraryBinding::bind("zembra.dll");
+    const device::LibraryBinding::Result bound = device::LibraryBinding::bind("zembra.dll");
     EXPECT_FALSE(bound.binding);
     EXPECT_NE(bound.error.find("zembra.dll"), std::string::npos) << bound.error;
     EXPECT_EQ(GetModuleHandleW(L"zembra.dll"), nullptr) << "nothing of that name was loaded";
@@ -141,7 +141,7 @@ TEST(LibrarySearch, LoadsARelativePathFromTheWorkingDirectory) {
 
     for (const char* path : {"sub\\zembra.dll", "sub/zembra.dll", ".\\zembra.dll"}) {
         SCOPED_TRACE(path);
-        const LibraryBinding::Result bound = LibraryBinding::bind(path);
+        const device::LibraryBinding::Result bound = device::LibraryBinding::bind(path);
         ASSERT_TRUE(bound.binding) << bound.error;
         EXPECT_EQ(bound.binding->QOpenZembra(1), 1);
         EXPECT_EQ(bound.binding->QCloseZembra(), 1);
@@ -175,7 +175,8 @@ TEST(LibrarySearch, SaysWhatIsWrongWithTheFileByItsFullPath) {
         SCOPED_TRACE(c.what);
         std::ofstream("sub\\zembra.dll", std::ios::binary | std::ios::trunc) << c.contents;
 
-        const LibraryBinding::Result bound = LibraryBinding::bind("sub\\zembra.dll");
+        const device::LibraryBinding::Result bound =
+            device::LibraryBinding::bind("sub\\zembra.dll");
         EXPECT_FALSE(bound.binding);
         EXPECT_NE(bound.error.find(fullPath + c.reason), std::string::npos) << bound.error;
         EXPECT_EQ(bound.error.find('%'), std::string::npos) << bound.error;
@@ -185,7 +186,7 @@ TEST(LibrarySearch, SaysWhatIsWrongWithTheFileByItsFullPath) {
 
 // A bare name found nowhere: the place beside the program where it was looked for is named.
 TEST(LibrarySearch, NamesTheProgramsFolderWhenTheLibraryIsMissing) {
-    const LibraryBinding::Result bound = LibraryBinding::bind("zembra.dll");
+    const device::LibraryBinding::Result bound = device::LibraryBinding::bind("zembra.dll");
     EXPECT_FALSE(bound.binding);
     EXPECT_NE(bound.error.find(narrow(programFolder()) + "\\zembra.dll: "), std::string::npos)
         << bound.error;

@@ -68,8 +68,8 @@ private:
     std::string missing_;
 };
 
-const std::set<std::string> allEntryPoints(std::begin(zembra::entryPointNames),
-                                           std::end(zembra::entryPointNames));
+const std::set<std::string> allEntryPoints(std::begin(zembra::device::entryPointNames),
+                                           std::end(zembra::device::entryPointNames));
 
 // Every 2-bit field non-zero, so that the word is the pins' new state, different for each i.
 std::int32_t pinWord(int i) {

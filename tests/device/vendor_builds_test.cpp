@@ -17,9 +17,9 @@ namespace {
 TEST(VendorBuilds, DecoratedNamesAreBound) {
     for (const char* path : {ZEMBRA_DECORATED_PATH, ZEMBRA_UNDERSCORED_PATH}) {
         SCOPED_TRACE(path);
-        LibraryBinding::Result bound = LibraryBinding::bind(path);
+        device::LibraryBinding::Result bound = device::LibraryBinding::bind(path);
         ASSERT_TRUE(bound.binding) << bound.error;
-        Programmer& library = *bound.binding;
+        device::Programmer& library = *bound.binding;
         EXPECT_EQ(library.QCloseZembra(), 11);
         EXPECT_EQ(library.QOpenZembra(7), 21);
         EXPECT_EQ(library.QShiftByte(2, 3), 203);
@@ -36,26 +36,27 @@ TEST(VendorBuilds, DecoratedNamesAreBound) {
 }
 
 TEST(VendorBuilds, ADecoratedNameOfTheWrongByteCountIsMissing) {
-    const LibraryBinding::Result bound = LibraryBinding::bind(ZEMBRA_MISCOUNTED_PATH);
+    const device::LibraryBinding::Result bound =
+        device::LibraryBinding::bind(ZEMBRA_MISCOUNTED_PATH);
     EXPECT_FALSE(bound.binding);
     EXPECT_EQ(bound.error, std::string("the programmer library ") + ZEMBRA_MISCOUNTED_PATH +
                                " lacks the entry points: QShiftByte");
 }
 
 TEST(VendorBuilds, ACdeclLibraryIsAnErrorOfEachCallWithArguments) {
-    LibraryBinding::Result bound = LibraryBinding::bind(ZEMBRA_CDECL_PATH);
+    device::LibraryBinding::Result bound = device::LibraryBinding::bind(ZEMBRA_CDECL_PATH);
     ASSERT_TRUE(bound.binding) << bound.error;
-    Programmer& library = *bound.binding;
+    device::Programmer& library = *bound.binding;
     const struct {
         const char* what;
-        std::int32_t (*call)(Programmer&);
+        std::int32_t (*call)(device::Programmer&);
         const char* message;
     } cases[] = {
-        {"two arguments", [](Programmer& p) { return p.QShiftByte(5, 1); },
+        {"two arguments", [](device::Programmer& p) { return p.QShiftByte(5, 1); },
          "QShiftByte: the library does not use the __stdcall calling convention (it left 8 "
          "bytes on the stack)"},
         {"three arguments",
-         [](Programmer& p) {
+         [](device::Programmer& p) {
              std::uint32_t list[6];
              std::int32_t count;
              return p.AGetProgList(list, 6, &count);
@@ -70,7 +71,7 @@ TEST(VendorBuilds, ACdeclLibraryIsAnErrorOfEachCallWithArguments) {
             try {
                 c.call(library);
                 ADD_FAILURE() << "no error";
-            } catch (const LibraryFault& fault) {
+            } catch (const device::LibraryFault& fault) {
                 EXPECT_EQ(std::string(fault.what()), c.message);
             }
             // Without arguments, either convention leaves the stack as it was.
@@ -80,14 +81,14 @@ TEST(VendorBuilds, ACdeclLibraryIsAnErrorOfEachCallWithArguments) {
 }
 
 TEST(VendorBuilds, AnEntryPointThatRemovesTooMuchIsAnErrorOfItsCalls) {
-    LibraryBinding::Result bound = LibraryBinding::bind(ZEMBRA_GREEDY_PATH);
+    device::LibraryBinding::Result bound = device::LibraryBinding::bind(ZEMBRA_GREEDY_PATH);
     ASSERT_TRUE(bound.binding) << bound.error;
-    Programmer& library = *bound.binding;
+    device::Programmer& library = *bound.binding;
     for (int round = 0; round < 100; ++round) {
         try {
             library.QCloseZembra();
             ADD_FAILURE() << "no error";
-        } catch (const LibraryFault& fault) {
+        } catch (const device::LibraryFault& fault) {
             EXPECT_EQ(std::string(fault.what()),
                       "QCloseZembra: the library does not use the __stdcall calling convention (it "
                       "removed 4 bytes too many from the stack)");

@@ -15,7 +15,7 @@ class FormSimulatorTest : public QObject {
 private slots:
     void initTestCase() {
         QFile::remove(tracePath());
-        bound_ = zembra::LibraryBinding::bind(ZEMBRA_SIMULATOR_PATH);
+        bound_ = zembra::device::LibraryBinding::bind(ZEMBRA_SIMULATOR_PATH);
         QVERIFY2(bound_.binding, bound_.error.c_str());
         form_ = zembra::testing::openMainWindow(*bound_.binding);
         QVERIFY(form_);
@@ -67,7 +67,7 @@ private:
 
     void click(FormButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-    zembra::LibraryBinding::Result bound_;
+    zembra::device::LibraryBinding::Result bound_;
     std::unique_ptr<TForm1> form_;
 };
 

@@ -19,7 +19,7 @@ class LibraryFaultTest : public QObject {
 private slots:
     void initTestCase() {
         zembra::testing::nameTheApplicationAsTheProgram();
-        bound_ = zembra::LibraryBinding::bind(ZEMBRA_MISBEHAVING_PATH);
+        bound_ = zembra::device::LibraryBinding::bind(ZEMBRA_MISBEHAVING_PATH);
         QVERIFY2(bound_.binding, bound_.error.c_str());
         form_ = zembra::testing::openMainWindow(*bound_.binding);
         QVERIFY(form_);
@@ -84,7 +84,7 @@ private slots:
     }
 
 private:
-    zembra::LibraryBinding::Result bound_;
+    zembra::device::LibraryBinding::Result bound_;
     std::unique_ptr<TForm1> form_;
 };
 

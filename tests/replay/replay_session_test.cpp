@@ -1,15 +1,15 @@
 // A whole replay in-process: the lines written, the differences --check finds, and a fault that
 // ends the replay with the calls before it made and printed.
 
+#include "device/library_fault.h"
 #include "replay/call_line.h"
-#include "tracer/call_trace.h"
 #include "replay/entry_point_signatures.h"
 #include "replay/exit_status.h"
-#include "device/library_fault.h"
-#include "tests/support/recording_programmer.h"
 #include "replay/replay_session.h"
 #include "replay/session_reader.h"
 #include "tests/replay/untimed_line.h"
+#include "tests/support/recording_programmer.h"
+#include "tracer/call_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ struct Replay {
     std::vector<std::string> problems;
 };
 
-Replay replay(zembra::Programmer& programmer, const std::string& trace, bool check) {
+Replay replay(zembra::device::Programmer& programmer, const std::string& trace, bool check) {
     const Session session = readSession(trace, "hand.trace", check);
     EXPECT_EQ(session.problems, std::vector<std::string>{});
     std::string outText, problemsText;
@@ -151,7 +151,7 @@ class FaultingProgrammer : public RecordingProgrammer {
 public:
     std::int32_t QGetPins() override {
         RecordingProgrammer::QGetPins();
-        throw zembra::LibraryFault("QGetPins: invalid memory access at address 0x10");
+        throw zembra::device::LibraryFault("QGetPins: invalid memory access at address 0x10");
     }
 };
 

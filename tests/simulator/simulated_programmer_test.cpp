@@ -17,17 +17,17 @@ constexpr std::int32_t storedWithoutReply = nothingPending + 1;
 // One request and the result it must give.
 struct Step {
     std::string text;
-    std::function<std::int32_t(Programmer&)> call;
+    std::function<std::int32_t(device::Programmer&)> call;
     std::int32_t expected;
 };
 
 // The request written once, as the step's text and as its code.
 #define CALL(request, result)                                                                      \
     Step {                                                                                         \
-#request, [](Programmer & programmer) { return programmer.request; }, result               \
+#request, [](device::Programmer & programmer) { return programmer.request; }, result       \
     }
 
-std::int32_t fetched(Programmer& programmer) {
+std::int32_t fetched(device::Programmer& programmer) {
     constexpr std::int32_t untouched = 0x5EED5EED;
     std::int32_t value = untouched;
     if (programmer.AGet(&value) == 1)

@@ -1,9 +1,9 @@
 // The built library, loaded once with settings and a trace file from the environment: every
 // entry point called through the binding, with the replies and the trace it gives.
 
+#include "device/library_binding.h"
 #include "tests/support/call_by_line.h"
 #include "tests/support/file_lines.h"
-#include "device/library_binding.h"
 
 #include <gtest/gtest.h>
 
@@ -50,13 +50,13 @@ TEST(SimulatorLibrary, AnswersAndTracesEveryEntryPoint) {
     setenv("ZEMBRA_SIM_GO", "maybe", 1);
     setenv("ZEMBRA_SIM_SUPPLY_MV", "3300", 1);
 
-    zembra::LibraryBinding::Result bound;
+    zembra::device::LibraryBinding::Result bound;
     {
         StandardErrorCapture capture(errorsPath);
-        bound = zembra::LibraryBinding::bind(ZEMBRA_SIMULATOR_PATH);
+        bound = zembra::device::LibraryBinding::bind(ZEMBRA_SIMULATOR_PATH);
     }
     ASSERT_TRUE(bound.binding) << bound.error;
-    zembra::Programmer& programmer = *bound.binding;
+    zembra::device::Programmer& programmer = *bound.binding;
 
     const std::vector<std::string> errors = fileLines(errorsPath);
     ASSERT_EQ(errors.size(), 1u);

@@ -26,20 +26,22 @@ inline std::string hex(std::uint32_t value) {
 
 // The call of an entry point that takes only integers, with the line's first arguments.
 template <typename... Integers, std::size_t... positions>
-std::string integerCall(Programmer& programmer, std::int32_t (Programmer::*entryPoint)(Integers...),
+std::string integerCall(device::Programmer& programmer,
+                        std::int32_t (device::Programmer::*entryPoint)(Integers...),
                         const std::int32_t* arguments, std::index_sequence<positions...>) {
     return std::to_string((programmer.*entryPoint)(arguments[positions]...));
 }
 
 template <typename... Integers>
-std::string call(Programmer& programmer, std::int32_t (Programmer::*entryPoint)(Integers...),
+std::string call(device::Programmer& programmer,
+                 std::int32_t (device::Programmer::*entryPoint)(Integers...),
                  const std::int32_t* arguments) {
     return integerCall(programmer, entryPoint, arguments, std::index_sequence_for<Integers...>());
 }
 
 // AGet.
-inline std::string call(Programmer& programmer,
-                        std::int32_t (Programmer::*entryPoint)(std::int32_t*),
+inline std::string call(device::Programmer& programmer,
+                        std::int32_t (device::Programmer::*entryPoint)(std::int32_t*),
                         const std::int32_t*) {
     std::int32_t value = untouchedValue;
     const std::int32_t result = (programmer.*entryPoint)(&value);
@@ -47,9 +49,9 @@ inline std::string call(Programmer& programmer,
 }
 
 // AGetProgList, with the capacity the line gives.
-inline std::string call(Programmer& programmer,
-                        std::int32_t (Programmer::*entryPoint)(std::uint32_t*, std::int32_t,
-                                                               std::int32_t*),
+inline std::string call(device::Programmer& programmer,
+                        std::int32_t (device::Programmer::*entryPoint)(std::uint32_t*, std::int32_t,
+                                                                       std::int32_t*),
                         const std::int32_t* arguments) {
     const std::int32_t capacity = arguments[0];
     std::vector<std::uint32_t> list(std::size_t(std::max(capacity, 0)) + guardEntries,
@@ -75,7 +77,7 @@ inline std::string call(Programmer& programmer,
 //   1 count 2 list ... guard G G               AGetProgList
 // The list shows the first 8 entries at most, the guard the 2 entries just past the capacity;
 // the count is set to -7 and every entry to EEEEEEEE before the call.
-inline std::string callByLine(Programmer& programmer, const std::string& line) {
+inline std::string callByLine(device::Programmer& programmer, const std::string& line) {
     std::istringstream words(line);
     std::string name;
     words >> name;
@@ -85,7 +87,7 @@ inline std::string callByLine(Programmer& programmer, const std::string& line) {
 
 #define ZEMBRA_CALL_BY_NAME(entryPoint, parameters, arguments)                                     \
     if (name == #entryPoint)                                                                       \
-        return call_by_line::call(programmer, &Programmer::entryPoint, a);
+        return call_by_line::call(programmer, &device::Programmer::entryPoint, a);
     ZEMBRA_ENTRY_POINTS(ZEMBRA_CALL_BY_NAME)
 #undef ZEMBRA_CALL_BY_NAME
     return "unknown entry point";

@@ -31,7 +31,7 @@ inline std::string toString(const Call& call) {
 // A library with nothing to report, made from the entry-point list: every entry point hands its
 // call to answered(), which returns 0, and stores nothing. A test double overrides only what it
 // needs: answered() to see every call, or single entry points.
-class NullProgrammer : public Programmer {
+class NullProgrammer : public device::Programmer {
 public:
 #define ZEMBRA_NULL_ENTRY_POINT(name, parameters, arguments)                                       \
     std::int32_t name parameters override {                                                        \

@@ -9,9 +9,9 @@
 // before the next call is made. Given --unguarded before the library, the calls are not
 // guarded: a fault ends the process inside the call.
 
-#include "tests/support/call_by_line.h"
 #include "device/library_binding.h"
 #include "device/library_fault.h"
+#include "tests/support/call_by_line.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,8 +26,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: %s [--unguarded] LIBRARY [CALL]...\n", argv[0]);
         return 2;
     }
-    zembra::LibraryBinding::Result bound = zembra::LibraryBinding::bind(
-        argv[1], unguarded ? zembra::CallGuarding::unguarded : zembra::CallGuarding::guarded);
+    zembra::device::LibraryBinding::Result bound = zembra::device::LibraryBinding::bind(
+        argv[1], unguarded ? zembra::device::CallGuarding::unguarded
+                           : zembra::device::CallGuarding::guarded);
     if (!bound.binding) {
         std::printf("not bound: %s\n", bound.error.c_str());
         return 1;
@@ -36,7 +37,7 @@ int main(int argc, char* argv[]) {
         try {
             std::printf("%s = %s\n", argv[i],
                         zembra::testing::callByLine(*bound.binding, argv[i]).c_str());
-        } catch (const zembra::LibraryFault&) {
+        } catch (const zembra::device::LibraryFault&) {
             std::printf("%s = fault\n", argv[i]);
         }
     }

@@ -12,8 +12,8 @@ namespace {
 
 TEST(TracerLibrary, ExportsExactlyTheEntryPoints) {
     EXPECT_EQ(zembra::testing::exportedNames(ZEMBRA_NM, ZEMBRA_TRACER_PATH),
-              std::set<std::string>(std::begin(zembra::entryPointNames),
-                                    std::end(zembra::entryPointNames)));
+              std::set<std::string>(std::begin(zembra::device::entryPointNames),
+                                    std::end(zembra::device::entryPointNames)));
 }
 
 } // namespace

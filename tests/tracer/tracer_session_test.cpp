@@ -1,8 +1,8 @@
 // The tracer's session in-process: a target bound by its full path and forwarded to, or refused
 // with one line that says why.
 
-#include "tests/tracer/trace_lines.h"
 #include "tests/support/trace_on_disk.h"
+#include "tests/tracer/trace_lines.h"
 #include "tracer/tracer_session.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ TEST(TracerSession, ForwardsToTheTargetAndTraces) {
         TracerSession session(ZEMBRA_SIMULATOR_PATH, trace.path().c_str(), &notTheTracer,
                               problems.descriptor());
         ASSERT_TRUE(session.isForwarding());
-        Programmer& calls = session.calls();
+        device::Programmer& calls = session.calls();
         EXPECT_EQ(calls.QOpenZembra(-1), 1);
         std::uint32_t list[6] = {};
         std::int32_t count = -1;

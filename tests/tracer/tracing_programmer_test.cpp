@@ -1,8 +1,8 @@
 // The tracer's entry points in-process, against a target written for each test: what reaches
 // the program and what the trace says.
 
-#include "tests/tracer/trace_lines.h"
 #include "tests/support/trace_on_disk.h"
+#include "tests/tracer/trace_lines.h"
 #include "tracer/tracing_programmer.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ template <typename... Arguments> std::int32_t ignored(Arguments...) {
 
 // Every entry point returns 1 after running duringCall; AGet and AGetProgList store what their
 // functions store.
-class Target : public Programmer {
+class Target : public device::Programmer {
 public:
     std::function<void()> duringCall = [] {};
     std::function<void(std::int32_t*)> storeValue = [](std::int32_t*) {};

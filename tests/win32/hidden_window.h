@@ -1,7 +1,7 @@
 #pragma once
 
-#include "win32/maintest.h"
 #include "tests/support/recording_programmer.h"
+#include "win32/maintest.h"
 #include "win32/wide_text.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ protected:
 
     // A fresh window against another programmer, active as a shown window is: the focus on the
     // first control.
-    void open(Programmer& programmer) {
+    void open(device::Programmer& programmer) {
         form_.reset();
         // The window closed asks the message loop to end; there is none here, and the request
         // would end the next modal loop (a message box's) at once.

@@ -1,8 +1,8 @@
 // Each button of the hidden window clicked by its BN_CLICKED makes exactly its one call, with the
 // arguments the controls give at start; the readouts show what the simulator answers.
 
-#include "tests/win32/hidden_window.h"
 #include "device/library_binding.h"
+#include "tests/win32/hidden_window.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +180,7 @@ protected:
             _putenv((std::string(variable) + "=").c_str());
     }
 
-    zembra::LibraryBinding::Result bound_;
+    zembra::device::LibraryBinding::Result bound_;
 };
 
 TEST_P(SimulatorReadoutTest, LabelsShowWhatItAnswers) {
@@ -190,7 +190,7 @@ TEST_P(SimulatorReadoutTest, LabelsShowWhatItAnswers) {
     // "X=" would remove the variable; a blank is as empty to the simulator.
     for (const auto& [variable, value] : readout.settings)
         _putenv((variable + "=" + (value.empty() ? " " : value)).c_str());
-    bound_ = zembra::LibraryBinding::bind(ZEMBRA_SIMULATOR_PATH);
+    bound_ = zembra::device::LibraryBinding::bind(ZEMBRA_SIMULATOR_PATH);
     ASSERT_TRUE(bound_.binding) << bound_.error;
     open(*bound_.binding);
     for (const char* button : readout.clicks)

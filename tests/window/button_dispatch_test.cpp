@@ -1,10 +1,10 @@
 // What each button runs: its one call, the arguments it reads from the controls, and the label
 // it fills.
 
-#include "window/button_dispatch.h"
-#include "tests/window/control_values_fake.h"
 #include "commands/pin_commands.h"
 #include "tests/support/recording_programmer.h"
+#include "tests/window/control_values_fake.h"
+#include "window/button_dispatch.h"
 #include "window/starting_values.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +119,7 @@ TEST(ButtonDispatch, ErrorsOfTheLibraryAndOfTheNamePassThrough) {
     EXPECT_THROW(clickButton("Label1", programmer, StartingValues()), std::out_of_range);
     EXPECT_THROW(clickButton("Button99", programmer, StartingValues()), std::out_of_range);
     // An action that reads a control the window lacks is refused before any call.
-    const ButtonRun lacksAnInput = [](Programmer& p, const ControlValues& values) {
+    const ButtonRun lacksAnInput = [](device::Programmer& p, const ControlValues& values) {
         commands::shiftByte(p, {values.spinValue("SpinEdit1"), values.selectionIndex("ComboBox9")});
         return std::optional<std::string>();
     };

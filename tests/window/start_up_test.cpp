@@ -8,7 +8,7 @@ namespace zembra::window {
 namespace {
 
 TEST(StartUp, AFailedBindingGivesOneLineNamingTheProgramAndStatus1) {
-    const StartUp failed = startUp(LibraryBinding::Result{
+    const StartUp failed = startUp(device::LibraryBinding::Result{
         nullptr, "cannot load the programmer library libzembra.so: not found"});
     EXPECT_EQ(failed.binding, nullptr);
     EXPECT_EQ(failed.failureLine,
@@ -17,7 +17,7 @@ TEST(StartUp, AFailedBindingGivesOneLineNamingTheProgramAndStatus1) {
 }
 
 TEST(StartUp, ABoundLibraryIsHandedOnWithNoComplaint) {
-    StartUp bound = startUp(LibraryBinding::bind(ZEMBRA_SIMULATOR_PATH));
+    StartUp bound = startUp(device::LibraryBinding::bind(ZEMBRA_SIMULATOR_PATH));
     ASSERT_NE(bound.binding, nullptr);
     EXPECT_EQ(bound.failureLine, "");
     EXPECT_EQ(bound.exitStatus, 0);
@@ -25,7 +25,7 @@ TEST(StartUp, ABoundLibraryIsHandedOnWithNoComplaint) {
 }
 
 TEST(StartUp, BindsTheLibraryThePlainBindingFinds) {
-    const LibraryBinding::Result plain = LibraryBinding::bind();
+    const device::LibraryBinding::Result plain = device::LibraryBinding::bind();
     const StartUp step = startUp();
     EXPECT_EQ(step.binding != nullptr, plain.binding != nullptr);
     EXPECT_EQ(step.failureLine, plain.binding ? "" : "zembra_dll_example: " + plain.error + "\n");
