@@ -14,7 +14,7 @@ BUILD_TARGETS="zembra_dll_example zembra control_table_json" build build
 screenshot_program=$root/build/bin/zembra_dll_example
 screenshot_output=$root/docs/window.png
 # The control table the build writes: the window's caption and the buttons' places.
-screenshot_table=$root/build/window/control_table.json
+screenshot_table=$root/build/tests/control_table.json
 
 screenshot_fail() {
     echo "dev screenshot: $*" >&2

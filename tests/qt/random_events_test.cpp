@@ -12,7 +12,7 @@
 
 #include "tests/qt/call_printing.h"
 #include "window/control_table.h"
-#include "window/control_table_json.h"
+#include "tests/support/control_table_json.h"
 #include "tests/support/main_window_test.h"
 #include "qt/maintest.h"
 
@@ -154,7 +154,7 @@ class RandomEventsTest : public zembra::testing::MainWindowTest {
         for (const zembra::window::Control& entry : zembra::window::controls())
             if (entry.action)
                 buttons_[form()->findChild<FormButton*>(QString::fromStdString(entry.name))] =
-                    zembra::window::firstClick(*entry.action).entryPoint;
+                    zembra::testing::firstClick(*entry.action).entryPoint;
         input_ = std::make_unique<ButtonInput>(programmer()->calls);
         for (const auto& entry : buttons_)
             input_->watch(entry.first);

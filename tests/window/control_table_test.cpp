@@ -2,7 +2,7 @@
 // exists, and it says what the window shows at start.
 
 #include "window/control_table.h"
-#include "window/control_table_json.h"
+#include "tests/support/control_table_json.h"
 #include "window/focus_chain.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ TEST(ControlTable, EveryButtonAndOnlyButtonsHaveAnActionReadingControlsThatExist
         EXPECT_EQ(entry.range.has_value(), entry.kind == ControlKind::SpinEdit);
         if (!entry.action)
             continue;
-        const FirstClick click = firstClick(*entry.action);
+        const testing::FirstClick click = testing::firstClick(*entry.action);
         commands.insert(click.entryPoint);
         for (const std::string& input : click.inputs) {
             const ControlKind kind = control(input).kind;

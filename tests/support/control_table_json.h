@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zembra::window {
+namespace zembra::testing {
 
 // What a button's first click on a freshly opened window does: the call it makes, as the traces
 // write it (e.g. "QSetPins 85"), the entry point of that call, and the controls it reads, in the
@@ -16,10 +16,10 @@ struct FirstClick {
     std::vector<std::string> inputs;
 };
 
-FirstClick firstClick(const ButtonAction& action);
+FirstClick firstClick(const window::ButtonAction& action);
 
 // The control table, the focus chain and the window's facts as one JSON document, for scripts
 // that can't link this library. Each button also gives what its first click does.
 std::string controlTableJson();
 
-} // namespace zembra::window
+} // namespace zembra::testing

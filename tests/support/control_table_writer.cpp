@@ -1,7 +1,7 @@
 // Writes the control table as JSON to the file named by its one argument, for scripts that read
 // the window's layout and button calls instead of keeping copies of them.
 
-#include "window/control_table_json.h"
+#include "tests/support/control_table_json.h"
 
 #include <cstdio>
 #include <fstream>
@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out << zembra::window::controlTableJson();
+    out << zembra::testing::controlTableJson();
     out.close();
     if (!out) {
         std::fprintf(stderr, "control_table_writer: cannot write %s\n", argv[1]);

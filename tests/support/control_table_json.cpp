@@ -1,6 +1,6 @@
-#include "window/control_table_json.h"
+#include "tests/support/control_table_json.h"
 
-#include "device/call_text.h"
+#include "tests/support/recording_programmer.h"
 #include "window/button_dispatch.h"
 #include "window/control_table.h"
 #include "window/focus_chain.h"
@@ -10,28 +10,9 @@
 #include <cstdio>
 #include <vector>
 
-namespace zembra::window {
+namespace zembra::testing {
 
 namespace {
-
-// A library that answers 0 to everything and stores nothing, keeping each call's text.
-class CallRecorder : public device::Programmer {
-public:
-    std::vector<std::string> calls;
-
-#define ZEMBRA_RECORD_CALL(name, parameters, arguments)                                            \
-    std::int32_t name parameters override {                                                        \
-        return [this](auto... values) { return record(#name, values...); } arguments;              \
-    }
-    ZEMBRA_ENTRY_POINTS(ZEMBRA_RECORD_CALL)
-#undef ZEMBRA_RECORD_CALL
-
-private:
-    template <typename... Values> std::int32_t record(const char* name, Values... values) {
-        calls.push_back(device::callText(name, values...));
-        return 0;
-    }
-};
 
 std::string quoted(const std::string& text) {
     std::string out = "\"";
@@ -57,30 +38,30 @@ std::string list(const std::vector<std::string>& texts) {
     return out + "]";
 }
 
-std::string rect(const Rect& place) {
+std::string rect(const window::Rect& place) {
     return "{\"left\": " + std::to_string(place.left) + ", \"top\": " + std::to_string(place.top) +
            ", \"width\": " + std::to_string(place.width) +
            ", \"height\": " + std::to_string(place.height) + "}";
 }
 
-const char* kindName(ControlKind kind) {
+const char* kindName(window::ControlKind kind) {
     switch (kind) {
-    case ControlKind::Label:
+    case window::ControlKind::Label:
         return "label";
-    case ControlKind::Button:
+    case window::ControlKind::Button:
         return "button";
-    case ControlKind::Panel:
+    case window::ControlKind::Panel:
         return "panel";
-    case ControlKind::ComboBox:
+    case window::ControlKind::ComboBox:
         return "comboBox";
-    case ControlKind::SpinEdit:
+    case window::ControlKind::SpinEdit:
         return "spinEdit";
     }
     return "";
 }
 
 // The controls' starting values, noting which controls are read.
-class NotedStartingValues : public ControlValues {
+class NotedStartingValues : public window::ControlValues {
 public:
     mutable std::vector<std::string> read;
 
@@ -94,16 +75,16 @@ public:
     }
 
 private:
-    StartingValues starting_;
+    window::StartingValues starting_;
 };
 
-std::string controlJson(const Control& control) {
-    std::string out = "    {\"name\": " + quoted(control.name) + ", \"kind\": \"" +
-                      kindName(control.kind) + "\", \"parent\": " + quoted(control.parent) +
-                      ",\n     \"place\": " + rect(control.place) + ", \"tabOrder\": " +
-                      (control.tabOrder == noTabStop ? "null" : std::to_string(control.tabOrder)) +
-                      ",\n     \"text\": " + quoted(control.text) +
-                      ", \"items\": " + list(control.items);
+std::string controlJson(const window::Control& control) {
+    std::string out =
+        "    {\"name\": " + quoted(control.name) + ", \"kind\": \"" + kindName(control.kind) +
+        "\", \"parent\": " + quoted(control.parent) + ",\n     \"place\": " + rect(control.place) +
+        ", \"tabOrder\": " +
+        (control.tabOrder == window::noTabStop ? "null" : std::to_string(control.tabOrder)) +
+        ",\n     \"text\": " + quoted(control.text) + ", \"items\": " + list(control.items);
     if (control.action) {
         const FirstClick click = firstClick(*control.action);
         out += ",\n     \"entryPoint\": " + quoted(click.entryPoint) +
@@ -119,20 +100,20 @@ std::string controlJson(const Control& control) {
 
 } // namespace
 
-FirstClick firstClick(const ButtonAction& action) {
-    CallRecorder recorder;
+FirstClick firstClick(const window::ButtonAction& action) {
+    RecordingProgrammer recorder;
     NotedStartingValues values;
-    runButtonAction(action, recorder, values);
+    window::runButtonAction(action, recorder, values);
     FirstClick click{{}, {}, values.read};
     if (!recorder.calls.empty()) {
-        click.call = recorder.calls.front();
-        click.entryPoint = click.call.substr(0, click.call.find(' '));
+        click.call = toString(recorder.calls.front());
+        click.entryPoint = recorder.calls.front().name;
     }
     return click;
 }
 
 std::string controlTableJson() {
-    const WindowFacts& facts = mainWindow();
+    const window::WindowFacts& facts = window::mainWindow();
     std::string out = "{\n  \"window\": {\"caption\": " + quoted(facts.caption) +
                       ", \"outer\": " + rect(facts.outer) +
                       ",\n             \"fontFamily\": " + quoted(facts.fontFamily) +
@@ -140,12 +121,12 @@ std::string controlTableJson() {
                       ", \"designDpi\": " + std::to_string(facts.designDpi) +
                       ", \"designZeroHeight\": " + std::to_string(facts.designZeroHeight) +
                       "},\n  \"controls\": [\n";
-    const std::vector<Control>& table = controls();
+    const std::vector<window::Control>& table = window::controls();
     for (std::size_t i = 0; i < table.size(); ++i)
         out += controlJson(table[i]) + (i + 1 < table.size() ? ",\n" : "\n");
-    out += "  ],\n  \"focusChain\": " + list(focusChain(table)) +
-           ",\n  \"firstFocus\": " + quoted(firstFocus(table)) + "\n}\n";
+    out += "  ],\n  \"focusChain\": " + list(window::focusChain(table)) +
+           ",\n  \"firstFocus\": " + quoted(window::firstFocus(table)) + "\n}\n";
     return out;
 }
 
-} // namespace zembra::window
+} // namespace zembra::testing
