@@ -1,26 +1,26 @@
 #include "win32/maintest.h"
 
-#include "window/accessible_name.h"
-#include "window/button_dispatch.h"
-#include "window/control_table.h"
 #include "win32/error_box.h"
-#include "window/focus_chain.h"
 #include "win32/form_combo_box.h"
 #include "win32/form_label.h"
 #include "win32/form_panel.h"
 #include "win32/form_spin_edit.h"
-#include "window/layout_scaling.h"
 #include "win32/resource_ids.h"
 #include "win32/screen_reader_name.h"
-#include "window/spin_value.h"
 #include "win32/wide_text.h"
-#include "window/window_facts.h"
 #include "win32/window_font.h"
+#include "window/accessible_name.h"
+#include "window/button_dispatch.h"
+#include "window/control_table.h"
+#include "window/focus_chain.h"
+#include "window/layout_scaling.h"
+#include "window/spin_value.h"
+#include "window/window_facts.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace window = zembra::window;
+namespace zembra::win32 {
 
 namespace {
 
@@ -288,3 +288,5 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return DefWindowProcW(window_, message, wParam, lParam);
     }
 }
+
+} // namespace zembra::win32

@@ -1,8 +1,8 @@
 // Each button of the hidden window clicked by its BN_CLICKED makes exactly its one call, with the
 // arguments the controls give at start; the readouts show what the simulator answers.
 
-#include "tests/win32/hidden_window.h"
 #include "device/library_binding.h"
+#include "tests/win32/hidden_window.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@ namespace {
 using zembra::testing::Call;
 using zembra::testing::callsText;
 using zembra::testing::HiddenWindowTest;
+using zembra::win32::windowText;
 
 struct ButtonCall {
     const char* button;
