@@ -1,8 +1,10 @@
 #include "win32/error_box.h"
 
+#include "win32/wide_text.h"
 #include "window/error_guard.h"
 #include "window/program_title.h"
-#include "win32/wide_text.h"
+
+namespace zembra::win32 {
 
 namespace {
 
@@ -18,7 +20,7 @@ const std::wstring& programTitle() {
             }
             path.resize(path.size() * 2);
         }
-        return toWide(zembra::window::programTitle(toUtf8(path)));
+        return toWide(window::programTitle(toUtf8(path)));
     }();
     return title;
 }
@@ -31,7 +33,9 @@ void showStopBox(HWND owner, const std::string& text) {
 
 void runGuarded(HWND window, const std::function<void()>& handler) {
     // The top-level window is looked up only when there is a box to show.
-    zembra::window::runGuarded(handler, [window](const std::string& text) {
+    window::runGuarded(handler, [window](const std::string& text) {
         showStopBox(GetAncestor(window, GA_ROOT), text);
     });
 }
+
+} // namespace zembra::win32

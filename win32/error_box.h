@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+namespace zembra::win32 {
+
 // The stop box: the text with a stop icon and an OK button, titled with the program's title.
 void showStopBox(HWND owner, const std::string& text);
 
@@ -12,3 +14,5 @@ void showStopBox(HWND owner, const std::string& text);
 // end the program: an error is shown in the stop box, over the window's top-level window, and the
 // window goes on.
 void runGuarded(HWND window, const std::function<void()>& handler);
+
+} // namespace zembra::win32

@@ -1,12 +1,12 @@
 #include "win32/form_combo_box.h"
 
-#include "window/combo_completion.h"
 #include "win32/error_box.h"
 #include "win32/wide_text.h"
+#include "window/combo_completion.h"
 
 #include <commctrl.h>
 
-namespace window = zembra::window;
+namespace zembra::win32 {
 
 namespace {
 
@@ -162,3 +162,5 @@ HWND createComboBox(HWND parent, int id, const RECT& place, const std::vector<st
 std::int32_t comboSelectionIndex(HWND comboBox) {
     return std::int32_t(SendMessageW(comboBox, CB_GETCURSEL, 0, 0));
 }
+
+} // namespace zembra::win32

@@ -3,6 +3,8 @@
 #include "win32/wide_text.h"
 #include "win32/window_font.h"
 
+namespace zembra::win32 {
+
 namespace {
 
 // The width of a label showing the text: that of one blank when it is empty.
@@ -35,3 +37,5 @@ void setLabelText(HWND label, const std::string& text, HFONT font) {
     SetWindowTextW(label, wide.c_str());
     fitToText(label, wide, font);
 }
+
+} // namespace zembra::win32

@@ -1,5 +1,7 @@
 #include "win32/form_panel.h"
 
+namespace zembra::win32 {
+
 namespace {
 
 const wchar_t* const panelClass = L"ZembraPanel";
@@ -52,3 +54,5 @@ HWND createPanel(HWND parent, int id, const RECT& place) {
                            place.top, place.right - place.left, place.bottom - place.top, parent,
                            HMENU(INT_PTR(id)), instance, nullptr);
 }
+
+} // namespace zembra::win32

@@ -1,14 +1,14 @@
 #include "win32/form_spin_edit.h"
 
 #include "win32/error_box.h"
-#include "window/spin_edit_rules.h"
 #include "win32/wide_text.h"
+#include "window/spin_edit_rules.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 
-namespace window = zembra::window;
+namespace zembra::win32 {
 
 namespace {
 
@@ -198,3 +198,5 @@ HWND createSpinEdit(HWND parent, int id, const RECT& place, const std::string& s
 bool isUpDownStep(const NMHDR& notification) {
     return notification.code == UDN_DELTAPOS;
 }
+
+} // namespace zembra::win32

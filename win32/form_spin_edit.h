@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace zembra::win32 {
+
 // A spin edit: a native edit field with an up-down control at its right edge, together filling
 // the place. The window layer's rules decide which typed keys are taken (others are refused with
 // a beep), what a step writes and what leaving the field rewrites. The arrows step by exactly 1:
@@ -15,7 +17,7 @@
 // The edit field is the control (it takes the focus and holds the text); the up-down control
 // carries the same id.
 HWND createSpinEdit(HWND parent, int id, const RECT& place, const std::string& startText,
-                    const zembra::window::SpinRange& range, HFONT font);
+                    const window::SpinRange& range, HFONT font);
 
 // The timer of a held arrow's repeat, set on the up-down control.
 inline constexpr UINT_PTR spinRepeatTimerId = 1001;
@@ -23,3 +25,5 @@ inline constexpr UINT_PTR spinRepeatTimerId = 1001;
 // Whether a notification is the up-down control's own step, which the parent must refuse by
 // returning TRUE.
 bool isUpDownStep(const NMHDR& notification);
+
+} // namespace zembra::win32

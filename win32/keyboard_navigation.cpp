@@ -4,6 +4,8 @@
 #include <cwchar>
 #include <utility>
 
+namespace zembra::win32 {
+
 namespace {
 
 bool hasClass(HWND control, const wchar_t* name) {
@@ -73,3 +75,5 @@ bool KeyboardNavigation::handleEnter() const {
         return SendMessageW(control, CB_GETDROPPEDSTATE, 0, 0) == 0;
     return true;
 }
+
+} // namespace zembra::win32

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace zembra::win32 {
+
 // The window's keyboard use, seen before the message loop translates a key: Tab and Shift+Tab
 // move along the focus chain and wrap around; Enter clicks the focused button, reaches the spin
 // edit (which refuses it) and an open drop-down list (which takes its item), and does nothing
@@ -26,3 +28,5 @@ private:
     HWND window_;
     std::vector<HWND> chain_;
 };
+
+} // namespace zembra::win32

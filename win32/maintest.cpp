@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace window = zembra::window;
+namespace zembra::win32 {
 
 namespace {
 
@@ -289,3 +289,5 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return DefWindowProcW(window_, message, wParam, lParam);
     }
 }
+
+} // namespace zembra::win32

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace zembra::win32 {
+
 // The tool's one window, of the window class "TForm1", built from the window layer's control
 // table: every control native, placed and scaled by the table, every button running its table
 // action against the programmer library, the result going to the action's label.
@@ -26,7 +28,7 @@
 //
 // The fields and the ButtonNClick handlers are made from the list of controls, as the Qt
 // window's are: a button's click runs its handler, which runs the button's table action.
-class TForm1 : public zembra::window::ControlValues {
+class TForm1 : public window::ControlValues {
 public:
     TForm1(HINSTANCE instance, zembra::device::Programmer& programmer);
     ~TForm1() override;
@@ -75,3 +77,5 @@ private:
     SIZE tableExtent_{};       // what the table's controls need, at the window's scale
     HWND lastFocus_ = nullptr; // given back when the window is active again
 };
+
+} // namespace zembra::win32

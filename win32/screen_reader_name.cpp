@@ -7,6 +7,8 @@
 
 #include <new>
 
+namespace zembra::win32 {
+
 namespace {
 
 const UINT_PTR nameSubclassId = 0x4e41; // beside the controls' own subclasses
@@ -226,3 +228,5 @@ void setScreenReaderName(HWND control, const std::string& text) {
     if (lstrcmpiW(kind, L"ComboBox") == 0 && GetComboBoxInfo(control, &parts) && parts.hwndItem)
         name(parts.hwndItem, wide);
 }
+
+} // namespace zembra::win32

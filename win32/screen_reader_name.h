@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zembra::win32 {
+
 // Gives a control the name a screen reader announces for it over Microsoft Active
 // Accessibility: its client object is the system's own, with that name in place of the one the
 // system would make up (a field's value, or the label before it). For a combo box its field,
@@ -12,3 +14,5 @@
 // Nothing is loaded until a screen reader first asks: the accessibility and COM libraries are
 // loaded then, and COM is started on the window's thread, whose message loop serves the calls.
 void setScreenReaderName(HWND control, const std::string& name);
+
+} // namespace zembra::win32

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zembra::win32 {
+
 namespace {
 
 const int lineStep = 16;
@@ -87,3 +89,5 @@ void ScrolledArea::scrollTo(HWND window, int bar, int position) {
     ScrollWindowEx(window, bar == SB_HORZ ? distance : 0, bar == SB_VERT ? distance : 0, nullptr,
                    nullptr, nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
 }
+
+} // namespace zembra::win32

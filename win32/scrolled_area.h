@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace zembra::win32 {
+
 // The window's scroll bars: shown while the client area is smaller than its controls need, and
 // moving all the controls with the content when scrolled.
 class ScrolledArea {
@@ -31,3 +33,5 @@ private:
     Axis horizontal_;
     Axis vertical_;
 };
+
+} // namespace zembra::win32

@@ -1,5 +1,7 @@
 #include "win32/wide_text.h"
 
+namespace zembra::win32 {
+
 std::wstring toWide(const std::string& utf8) {
     if (utf8.empty())
         return std::wstring();
@@ -29,3 +31,5 @@ std::string windowText(HWND window) {
 void setWindowText(HWND window, const std::string& utf8) {
     SetWindowTextW(window, toWide(utf8).c_str());
 }
+
+} // namespace zembra::win32

@@ -1,13 +1,13 @@
 #include "win32/window_font.h"
 
+#include "win32/wide_text.h"
 #include "window/control_table.h"
 #include "window/layout_scaling.h"
-#include "win32/wide_text.h"
 #include "window/window_facts.h"
 
 #include <algorithm>
 
-namespace window = zembra::window;
+namespace zembra::win32 {
 
 namespace {
 
@@ -153,3 +153,5 @@ int zeroHeight(HFONT font) {
 int textWidth(HFONT font, const std::wstring& text) {
     return MeasuringContext(font).width(text);
 }
+
+} // namespace zembra::win32

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zembra::win32 {
+
 // The window's font: the table's face at its character height, scaled from the design resolution
 // to the display's logical resolution; normal weight, no italic, underline or strike-out.
 //
@@ -22,3 +24,5 @@ int zeroHeight(HFONT font);
 
 // The width of a text on one line in the font.
 int textWidth(HFONT font, const std::wstring& text);
+
+} // namespace zembra::win32

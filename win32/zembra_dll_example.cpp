@@ -13,6 +13,8 @@
 #include <exception>
 #include <string>
 
+namespace zembra::win32 {
+
 namespace {
 
 // The program has no console: the reason is shown in a stop box, and also written to standard
@@ -24,7 +26,7 @@ int refuseToStart(const std::string& failureLine) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     showStopBox(nullptr, text);
-    return zembra::window::startUpFailureStatus;
+    return window::startUpFailureStatus;
 }
 
 int runWindow(HINSTANCE instance, zembra::device::Programmer& programmer, int showCommand) {
@@ -46,10 +48,8 @@ int runWindow(HINSTANCE instance, zembra::device::Programmer& programmer, int sh
     return int(message.wParam);
 }
 
-} // namespace
-
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
-    zembra::window::StartUp started = zembra::window::startUp();
+int runProgram(HINSTANCE instance, int showCommand) {
+    window::StartUp started = window::startUp();
     if (!started.binding)
         return refuseToStart(started.failureLine);
     try {
@@ -59,4 +59,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         showStopBox(nullptr, error.what());
         return 1;
     }
+}
+
+} // namespace
+
+} // namespace zembra::win32
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    return zembra::win32::runProgram(instance, showCommand);
 }

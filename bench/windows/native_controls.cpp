@@ -4,19 +4,20 @@
 // else: no library, no subclassing, no keyboard handling, no scrolling. What the tool pays beyond
 // this at start-up and in memory is its own work.
 
-#include "window/control_table.h"
 #include "win32/form_label.h"
 #include "win32/form_panel.h"
-#include "window/layout_scaling.h"
 #include "win32/resource_ids.h"
 #include "win32/wide_text.h"
-#include "window/window_facts.h"
 #include "win32/window_font.h"
+#include "window/control_table.h"
+#include "window/layout_scaling.h"
+#include "window/window_facts.h"
 
 #include <windows.h>
 
 #include <commctrl.h>
 
+namespace win32 = zembra::win32;
 namespace window = zembra::window;
 
 namespace {
@@ -31,7 +32,7 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 
 HWND create(const wchar_t* className, const std::string& text, DWORD style, DWORD extendedStyle,
             const RECT& place, HWND parent, int id, HFONT font) {
-    HWND control = CreateWindowExW(extendedStyle, className, toWide(text).c_str(),
+    HWND control = CreateWindowExW(extendedStyle, className, win32::toWide(text).c_str(),
                                    WS_CHILD | WS_VISIBLE | style, place.left, place.top,
                                    place.right - place.left, place.bottom - place.top, parent,
                                    HMENU(INT_PTR(id)), nullptr, nullptr);
@@ -42,12 +43,12 @@ HWND create(const wchar_t* className, const std::string& text, DWORD style, DWOR
 HWND createComboBox(HWND parent, int id, RECT place, const std::vector<std::string>& items,
                     HFONT font) {
     // Made as high as its field and its dropped-down list together, before the items go in.
-    place.bottom += zeroHeight(font) * int(items.size()) + 2 * GetSystemMetrics(SM_CYBORDER);
+    place.bottom += win32::zeroHeight(font) * int(items.size()) + 2 * GetSystemMetrics(SM_CYBORDER);
     HWND comboBox =
         create(L"COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0, place,
                parent, id, font);
     for (const std::string& item : items)
-        SendMessageW(comboBox, CB_ADDSTRING, 0, LPARAM(toWide(item).c_str()));
+        SendMessageW(comboBox, CB_ADDSTRING, 0, LPARAM(win32::toWide(item).c_str()));
     SendMessageW(comboBox, CB_SETCURSEL, 0, 0);
     return comboBox;
 }
@@ -94,14 +95,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     RegisterClassExW(&windowClass);
 
     const window::WindowFacts& facts = window::mainWindow();
-    HFONT font = createWindowFont(displayLogicalDpi());
+    HFONT font = win32::createWindowFont(win32::displayLogicalDpi());
     HWND form =
-        CreateWindowExW(0, windowClass.lpszClassName, toWide(facts.caption).c_str(),
+        CreateWindowExW(0, windowClass.lpszClassName, win32::toWide(facts.caption).c_str(),
                         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, facts.outer.left, facts.outer.top,
                         facts.outer.width, facts.outer.height, nullptr, nullptr, instance, nullptr);
 
     const std::vector<window::Control>& table = window::controls();
-    const int zero = zeroHeight(font);
+    const int zero = win32::zeroHeight(font);
     std::vector<HWND> created;
     for (const window::Control& entry : table) {
         HWND parent = form;
@@ -114,14 +115,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
                          scaled.top + scaled.height};
         switch (entry.kind) {
         case window::ControlKind::Label:
-            created.push_back(createLabel(parent, id, place, entry.text, font));
+            created.push_back(win32::createLabel(parent, id, place, entry.text, font));
             break;
         case window::ControlKind::Button:
             created.push_back(create(L"BUTTON", entry.text, WS_TABSTOP | BS_PUSHBUTTON, 0, place,
                                      parent, id, font));
             break;
         case window::ControlKind::Panel:
-            created.push_back(createPanel(parent, id, place));
+            created.push_back(win32::createPanel(parent, id, place));
             break;
         case window::ControlKind::ComboBox:
             created.push_back(createComboBox(parent, id, place, entry.items, font));

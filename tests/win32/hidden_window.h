@@ -61,11 +61,11 @@ protected:
         MSG quit;
         while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
         }
-        form_ = std::make_unique<TForm1>(GetModuleHandleW(nullptr), programmer);
+        form_ = std::make_unique<win32::TForm1>(GetModuleHandleW(nullptr), programmer);
         SetActiveWindow(window());
     }
 
-    TForm1& form() { return *form_; }
+    win32::TForm1& form() { return *form_; }
     RecordingProgrammer& programmer() { return programmer_; }
     HWND window() const { return GetAncestor(form_->Button1, GA_ROOT); }
 
@@ -87,7 +87,7 @@ protected:
 
     // Characters typed into the control with the focus, one WM_CHAR for each UTF-16 unit.
     void type(const std::string& text) {
-        for (wchar_t unit : toWide(text))
+        for (wchar_t unit : win32::toWide(text))
             SendMessageW(GetFocus(), WM_CHAR, WPARAM(unit), 1);
     }
 
@@ -106,7 +106,7 @@ private:
     bool deliver(const MSG& key);
 
     RecordingProgrammer programmer_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<win32::TForm1> form_;
 };
 
 } // namespace zembra::testing

@@ -17,6 +17,7 @@ namespace {
 using zembra::testing::Call;
 using zembra::testing::callsText;
 using zembra::testing::HiddenWindowTest;
+using zembra::win32::windowText;
 
 struct ButtonCall {
     const char* button;

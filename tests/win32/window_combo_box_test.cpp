@@ -13,6 +13,8 @@
 namespace {
 
 using zembra::testing::HiddenWindowTest;
+using zembra::win32::toWide;
+using zembra::win32::windowText;
 
 class ComboBoxTest : public HiddenWindowTest {
 protected:

@@ -15,6 +15,7 @@ namespace {
 
 using zembra::testing::Call;
 using zembra::testing::HiddenWindowTest;
+using zembra::win32::windowText;
 
 // A library whose every entry point fails with the given message.
 class FailingProgrammer : public zembra::testing::NullProgrammer {

@@ -13,6 +13,7 @@ namespace {
 
 using zembra::testing::callsText;
 using zembra::testing::HiddenWindowTest;
+using zembra::win32::windowText;
 
 const std::vector<std::string> tabOrder = {
     "Button1",   "Button2",   "Button3",   "Button4",   "Button5",  "Button6",   "Button7",

@@ -13,6 +13,9 @@
 namespace {
 
 using zembra::testing::HiddenWindowTest;
+using zembra::win32::spinRepeatTimerId;
+using zembra::win32::toWide;
+using zembra::win32::windowText;
 namespace window = zembra::window;
 
 class SpinEditTest : public HiddenWindowTest {
