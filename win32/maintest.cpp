@@ -88,8 +88,7 @@ std::size_t tableIndex(const std::string& name) {
 
 } // namespace
 
-TForm1::TForm1(HINSTANCE instance, zembra::device::Programmer& programmer)
-    : programmer_(programmer) {
+TForm1::TForm1(HINSTANCE instance, device::Programmer& programmer) : programmer_(programmer) {
     registerFormClass(instance, procedure);
     const window::WindowFacts& facts = window::mainWindow();
     font_ = createWindowFont(displayLogicalDpi());

@@ -30,7 +30,7 @@ namespace zembra::win32 {
 // window's are: a button's click runs its handler, which runs the button's table action.
 class TForm1 : public window::ControlValues {
 public:
-    TForm1(HINSTANCE instance, zembra::device::Programmer& programmer);
+    TForm1(HINSTANCE instance, device::Programmer& programmer);
     ~TForm1() override;
 
     TForm1(const TForm1&) = delete;
@@ -68,7 +68,7 @@ private:
     // Runs the named button's table action and shows its result, if any.
     void runAction(const std::string& button);
 
-    zembra::device::Programmer& programmer_;
+    device::Programmer& programmer_;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
     std::vector<HWND> controls_; // by the control table's index

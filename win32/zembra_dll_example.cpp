@@ -29,7 +29,7 @@ int refuseToStart(const std::string& failureLine) {
     return window::startUpFailureStatus;
 }
 
-int runWindow(HINSTANCE instance, zembra::device::Programmer& programmer, int showCommand) {
+int runWindow(HINSTANCE instance, device::Programmer& programmer, int showCommand) {
     INITCOMMONCONTROLSEX classes{};
     classes.dwSize = sizeof(classes);
     classes.dwICC = ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS;
