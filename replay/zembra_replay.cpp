@@ -1,6 +1,7 @@
 // zembra_replay [--library PATH] [--check] FILE: makes the calls of a recorded trace again, in
 // order, through the programmer library, and prints each call's line as the tracer writes it.
 
+#include "device/full_path.h"
 #include "device/library_binding.h"
 #include "device/library_path_restart.h"
 #include "replay/exit_status.h"
@@ -12,42 +13,15 @@
 #include "replay/session_reader.h"
 #include "replay/unfinished_call.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace {
 
 using namespace zembra::replay;
-
-// A path given on the command line is taken as meant: a relative one is made full against the
-// working directory here, rather than left to the loader's search.
-std::string fullPath(const std::string& path) {
-#ifdef _WIN32
-    char full[MAX_PATH];
-    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    return length > 0 && length < sizeof full ? std::string(full) : path;
-#else
-    if (!path.empty() && path.front() == '/')
-        return path;
-    std::vector<char> directory(4096);
-    while (!getcwd(directory.data(), directory.size())) {
-        if (errno != ERANGE || directory.size() > (1u << 20))
-            return path;
-        directory.resize(directory.size() * 2);
-    }
-    return std::string(directory.data()) + '/' + path;
-#endif
-}
 
 // The streams, made once the standard descriptors are sure to be open. They live until the
 // process ends, for the exit handler.
@@ -105,8 +79,10 @@ int replay(const std::vector<std::string>& arguments) {
         return ended(badInput);
     }
 
-    auto bound = options.library ? zembra::device::LibraryBinding::bind(fullPath(*options.library))
-                                 : zembra::device::LibraryBinding::bind();
+    auto bound =
+        options.library
+            ? zembra::device::LibraryBinding::bind(zembra::device::fullPath(*options.library))
+            : zembra::device::LibraryBinding::bind();
     if (!bound.binding)
         return fail(bound.error);
 

@@ -318,16 +318,6 @@ long largestChildMemoryKiB() {
 #endif
 }
 
-std::string fullPath(const std::string& path) {
-#ifdef _WIN32
-    char full[MAX_PATH];
-    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    return length > 0 && length < sizeof full ? std::string(full) : path;
-#else
-    return path;
-#endif
-}
-
 std::string temporaryPath(const std::string& name) {
     static std::atomic<int> made{0};
     const std::string path = ::testing::TempDir() + "zembra_test_" + std::to_string(processId()) +

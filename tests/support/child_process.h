@@ -60,9 +60,6 @@ ChildRun runChild(const std::string& program, const std::vector<std::string>& ar
 // The peak resident memory of the largest child that has ended, in KiB (POSIX only).
 long largestChildMemoryKiB();
 
-// The path made full as this platform writes full paths (with its drive on Windows).
-std::string fullPath(const std::string& path);
-
 // A path in the test's temporary folder, different for each call, with no file there.
 std::string temporaryPath(const std::string& name);
 

@@ -18,7 +18,10 @@ start)
     rm -rf "$prefix"
     source=${WINEPREFIX:-}
     if [ -n "$source" ] && [ -f "$source/system.reg" ]; then
-        cp -a "$source" "$prefix"
+        # Without what the users' temporary folders hold: the console tests write files there
+        # and remove them while this copies, which cp took for an error.
+        mkdir -p "$prefix"
+        tar -C "$source" --exclude='./drive_c/users/*/Temp/*' -cf - . | tar -C "$prefix" -xf -
     fi
     export WINEPREFIX=$prefix
     mkdir -p "$prefix"

@@ -2,6 +2,7 @@
 // arguments the controls give at start; the readouts show what the simulator answers.
 
 #include "device/library_binding.h"
+#include "tests/support/fresh_window_calls.h"
 #include "tests/win32/hidden_window.h"
 
 #include <gtest/gtest.h>
@@ -14,37 +15,11 @@
 
 namespace {
 
+using zembra::testing::ButtonCall;
 using zembra::testing::Call;
 using zembra::testing::callsText;
 using zembra::testing::HiddenWindowTest;
 using zembra::win32::windowText;
-
-struct ButtonCall {
-    const char* button;
-    Call call;
-};
-
-void PrintTo(const ButtonCall& c, std::ostream* out) {
-    *out << c.button << " " << toString(c.call);
-}
-
-// The call of each button on a window just opened: every pin high-impedance (01 in each field
-// of the word), data byte 0, mode 1, input D.
-const ButtonCall buttonCalls[] = {
-    {"Button1", {"QOpenZembra", {-1}}},
-    {"Button2", {"QCloseZembra", {}}},
-    {"Button3", {"QSetActiveLED", {-1}}},
-    {"Button4", {"QPoweronVdd", {10000}}},
-    {"Button5", {"AGet", {}}},
-    {"Button6", {"QPoweroffVdd", {}}},
-    {"Button7", {"QSetPins", {85}}},
-    {"Button8", {"QGetPins", {}}},
-    {"Button9", {"QShiftByte", {0, 1}}},
-    {"Button10", {"QShiftByte_OutIn", {0, 1, 0}}},
-    {"Button11", {"QCheckGoButton", {}}},
-    {"Button12", {"QCheckSupplyVoltage", {}}},
-    {"Button13", {"AGetProgList", {6}}},
-};
 
 class ButtonClickTest : public HiddenWindowTest,
                         public ::testing::WithParamInterface<ButtonCall> {};
@@ -59,7 +34,8 @@ TEST_P(ButtonClickTest, MakesItsOneCallEachTime) {
     EXPECT_EQ(callsText(programmer().calls), callsText({expected.call, expected.call}));
 }
 
-INSTANTIATE_TEST_SUITE_P(EachButton, ButtonClickTest, ::testing::ValuesIn(buttonCalls),
+INSTANTIATE_TEST_SUITE_P(EachButton, ButtonClickTest,
+                         ::testing::ValuesIn(zembra::testing::freshWindowCalls),
                          [](const ::testing::TestParamInfo<ButtonCall>& info) {
                              return std::string(info.param.button);
                          });

@@ -2,6 +2,7 @@
 // it fills.
 
 #include "commands/pin_commands.h"
+#include "tests/support/fresh_window_calls.h"
 #include "tests/support/recording_programmer.h"
 #include "tests/window/control_values_fake.h"
 #include "window/button_dispatch.h"
@@ -25,22 +26,7 @@ std::vector<Call> callsOfClick(const std::string& button, const ControlValues& v
 }
 
 TEST(ButtonDispatch, EachButtonMakesItsOneCallOnAFreshWindow) {
-    const std::pair<const char*, Call> cases[] = {
-        {"Button1", {"QOpenZembra", {-1}}},
-        {"Button2", {"QCloseZembra", {}}},
-        {"Button3", {"QSetActiveLED", {-1}}},
-        {"Button4", {"QPoweronVdd", {10000}}},
-        {"Button5", {"AGet", {}}},
-        {"Button6", {"QPoweroffVdd", {}}},
-        {"Button7", {"QSetPins", {85}}},
-        {"Button8", {"QGetPins", {}}},
-        {"Button9", {"QShiftByte", {0, 1}}},
-        {"Button10", {"QShiftByte_OutIn", {0, 1, 0}}},
-        {"Button11", {"QCheckGoButton", {}}},
-        {"Button12", {"QCheckSupplyVoltage", {}}},
-        {"Button13", {"AGetProgList", {6}}},
-    };
-    for (const auto& [button, call] : cases)
+    for (const auto& [button, call] : zembra::testing::freshWindowCalls)
         EXPECT_EQ(callsOfClick(button, StartingValues()), std::vector<Call>{call}) << button;
 }
 
