@@ -1,11 +1,11 @@
 #include "win32/maintest.h"
 
 #include "win32/error_box.h"
+#include "win32/form_class.h"
 #include "win32/form_combo_box.h"
 #include "win32/form_label.h"
 #include "win32/form_panel.h"
 #include "win32/form_spin_edit.h"
-#include "win32/resource_ids.h"
 #include "win32/screen_reader_name.h"
 #include "win32/wide_text.h"
 #include "win32/window_font.h"
@@ -25,22 +25,6 @@ namespace zembra::win32 {
 namespace {
 
 const wchar_t* const formClass = L"TForm1";
-
-void registerFormClass(HINSTANCE instance, WNDPROC procedure) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(ZEMBRA_PROGRAM_ICON));
-    windowClass.hIconSm =
-        HICON(LoadImageW(instance, MAKEINTRESOURCEW(ZEMBRA_PROGRAM_ICON), IMAGE_ICON,
-                         GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = formClass;
-    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        throw std::runtime_error("cannot register the window class");
-}
 
 RECT toRect(const window::Rect& place) {
     return {place.left, place.top, place.left + place.width, place.top + place.height};
@@ -89,7 +73,7 @@ std::size_t tableIndex(const std::string& name) {
 } // namespace
 
 TForm1::TForm1(HINSTANCE instance, device::Programmer& programmer) : programmer_(programmer) {
-    registerFormClass(instance, procedure);
+    registerFormClass(instance, procedure, formClass);
     const window::WindowFacts& facts = window::mainWindow();
     font_ = createWindowFont(displayLogicalDpi());
     // The window keeps its place and outer size; only what is inside scales with the font.

@@ -4,9 +4,9 @@
 // else: no library, no subclassing, no keyboard handling, no scrolling. What the tool pays beyond
 // this at start-up and in memory is its own work.
 
+#include "win32/form_class.h"
 #include "win32/form_label.h"
 #include "win32/form_panel.h"
-#include "win32/resource_ids.h"
 #include "win32/wide_text.h"
 #include "win32/window_font.h"
 #include "window/control_table.h"
@@ -81,23 +81,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     classes.dwICC = ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS;
     InitCommonControlsEx(&classes);
 
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = windowProcedure;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(ZEMBRA_PROGRAM_ICON));
-    windowClass.hIconSm =
-        HICON(LoadImageW(instance, MAKEINTRESOURCEW(ZEMBRA_PROGRAM_ICON), IMAGE_ICON,
-                         GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = L"TNativeControls";
-    RegisterClassExW(&windowClass);
+    const wchar_t* const className = L"TNativeControls";
+    win32::registerFormClass(instance, windowProcedure, className);
 
     const window::WindowFacts& facts = window::mainWindow();
     HFONT font = win32::createWindowFont(win32::displayLogicalDpi());
     HWND form =
-        CreateWindowExW(0, windowClass.lpszClassName, win32::toWide(facts.caption).c_str(),
+        CreateWindowExW(0, className, win32::toWide(facts.caption).c_str(),
                         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, facts.outer.left, facts.outer.top,
                         facts.outer.width, facts.outer.height, nullptr, nullptr, instance, nullptr);
 
