@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+namespace zembra::qt {
+
 FormComboBox::FormComboBox(const std::vector<std::string>& items, QWidget* parent)
     : QComboBox(parent), items_(items) {
     // An editable field without setEditable(), which under some styles builds the drop-down
@@ -142,3 +144,5 @@ void FormComboBox::markCurrentInList() {
         list_->selectionModel()->clearSelection();
     rewriting_ = wasRewriting;
 }
+
+} // namespace zembra::qt

@@ -5,6 +5,8 @@
 
 #include <QAbstractSpinBox>
 
+namespace zembra::qt {
+
 // A number field with up and down arrows, made from its control table entry: its range and its
 // starting text.
 //
@@ -48,3 +50,5 @@ private:
 
     zembra::window::SpinRange range_;
 };
+
+} // namespace zembra::qt

@@ -3,6 +3,8 @@
 #include "window/control_values.h"
 #include "qt/form_controls.h"
 
+namespace zembra::qt {
+
 // What the window's combo boxes and spin edit hold, read when a button is clicked.
 class FormValues : public zembra::window::ControlValues {
 public:
@@ -14,3 +16,5 @@ public:
 private:
     const ControlsByName& controls_;
 };
+
+} // namespace zembra::qt

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+namespace zembra::qt {
+
 void onGuardedClick(QAbstractButton& button, QWidget& window, std::function<void()> handler) {
     QObject::connect(&button, &QAbstractButton::clicked, &window,
                      [&window, handler = std::move(handler)] {
@@ -15,3 +17,5 @@ void onGuardedClick(QAbstractButton& button, QWidget& window, std::function<void
                          });
                      });
 }
+
+} // namespace zembra::qt

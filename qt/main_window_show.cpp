@@ -12,6 +12,8 @@
 #include <functional>
 #include <utility>
 
+namespace zembra::qt {
+
 namespace {
 
 // A window manager frames a top-level window only after it is mapped, and announces the frame's
@@ -85,5 +87,7 @@ void placeMainWindow(QWidget& window) {
     window.move(outer.left, outer.top);
     window.resize(outer.width, outer.height);
 }
+
+} // namespace zembra::qt
 
 #include "main_window_show.moc"

@@ -9,6 +9,8 @@
 #include "qt/tab_order.h"
 #include "qt/window_chrome.h"
 
+namespace zembra::qt {
+
 TForm1::TForm1(zembra::Programmer& programmer, QWidget* parent)
     : QWidget(parent), programmer_(programmer), client_(nullptr), values_(controls_) {
     setObjectName(QStringLiteral("Form1"));
@@ -57,3 +59,5 @@ void TForm1::fitClientArea() {
         needed |= QRect(label->mapTo(client_, QPoint()), label->size());
     client_->resize(needed.size());
 }
+
+} // namespace zembra::qt

@@ -12,6 +12,8 @@
 
 #include <QWidget>
 
+namespace zembra::qt {
+
 // The tool's one window, as Qt glue over the toolkit-free window behaviour.
 //
 // The class's 25 control members and its ButtonNClick handlers are made from the list of
@@ -52,3 +54,5 @@ private:
     ControlsByName controls_;
     FormValues values_;
 };
+
+} // namespace zembra::qt

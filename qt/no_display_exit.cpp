@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <mutex>
 
+namespace zembra::qt {
+
 namespace {
 
 struct HeldMessage {
@@ -65,3 +67,5 @@ void NoDisplayExit::opened() {
         qt_message_output(message.type, context, message.text);
     }
 }
+
+} // namespace zembra::qt

@@ -3,6 +3,8 @@
 #include "window/control_table.h"
 #include "window/focus_chain.h"
 
+namespace zembra::qt {
+
 QWidget* chainTabOrder(const ControlsByName& controls) {
     QWidget* previous = nullptr;
     for (const std::string& name : zembra::window::focusChain(zembra::window::controls())) {
@@ -13,3 +15,5 @@ QWidget* chainTabOrder(const ControlsByName& controls) {
     }
     return controls.at(zembra::window::firstFocus(zembra::window::controls()));
 }
+
+} // namespace zembra::qt

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+namespace zembra::qt {
+
 void dressMainWindow(QWidget& window) {
     const zembra::window::WindowFacts& facts = zembra::window::mainWindow();
     window.setWindowTitle(QString::fromStdString(facts.caption));
@@ -17,3 +19,5 @@ void dressMainWindow(QWidget& window) {
     window.setPalette(buttonFace);
     window.setAutoFillBackground(true);
 }
+
+} // namespace zembra::qt

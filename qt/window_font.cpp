@@ -6,6 +6,8 @@
 #include <QRawFont>
 #include <QStringList>
 
+namespace zembra::qt {
+
 namespace {
 
 // Near MS Sans Serif's widths; wider faces such as DejaVu Sans clip the longest captions.
@@ -38,3 +40,5 @@ int lineHeight(const QFont& font) {
     const int descender = signedWord(6); // negative below the baseline
     return qRound(raw.pixelSize() * (ascender - descender) / raw.unitsPerEm());
 }
+
+} // namespace zembra::qt

@@ -4,6 +4,8 @@
 
 #include <QFont>
 
+namespace zembra::qt {
+
 // The window's font at the given logical resolution. Where the family the layout asks for is not
 // installed, a metric-compatible narrow sans face stands in, so every caption fits its control.
 QFont windowFont(const zembra::window::WindowFacts& window, int logicalDpi);
@@ -12,3 +14,5 @@ QFont windowFont(const zembra::window::WindowFacts& window, int logicalDpi);
 // Taken from the font's own metrics table where it has one, since Qt 5 and Qt 6 round the hinted
 // metrics differently.
 int lineHeight(const QFont& font);
+
+} // namespace zembra::qt

@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+namespace zembra::qt {
+
 namespace {
 
 // The program file's path, as the system started it; the name it was started by where that is
@@ -46,3 +48,5 @@ bool ZembraApplication::notify(QObject* receiver, QEvent* event) {
                                });
     return handled;
 }
+
+} // namespace zembra::qt
