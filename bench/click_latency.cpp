@@ -25,6 +25,9 @@
 #include <memory>
 #include <vector>
 
+using zembra::qt::TForm1;
+using zembra::qt::ZembraApplication;
+
 namespace {
 
 struct Options {

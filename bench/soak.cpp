@@ -25,6 +25,11 @@
 #include <cstring>
 #include <memory>
 
+using zembra::qt::FormButton;
+using zembra::qt::showMainWindow;
+using zembra::qt::TForm1;
+using zembra::qt::ZembraApplication;
+
 namespace {
 
 struct Options {

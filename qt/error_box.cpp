@@ -5,9 +5,13 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+namespace zembra::qt {
+
 void showErrorBox(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
                     QMessageBox::Ok, parent);
     nameWindowClass(box);
     box.exec();
 }
+
+} // namespace zembra::qt

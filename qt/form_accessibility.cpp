@@ -7,6 +7,8 @@
 #include <QAccessibleWidget>
 #include <QLineEdit>
 
+namespace zembra::qt {
+
 namespace {
 
 // A combo box with its drop-down list and its editable field as its two children, as Qt shows
@@ -86,3 +88,5 @@ void installFormAccessibility() {
     static const bool installed = (QAccessible::installFactory(&formAccessible), true);
     (void)installed;
 }
+
+} // namespace zembra::qt

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+namespace zembra::qt {
+
 FormButton::FormButton(QWidget* parent) : QPushButton(parent) {
     setAutoDefault(false);
     setFocusPolicy(Qt::StrongFocus);
@@ -17,3 +19,5 @@ void FormButton::keyPressEvent(QKeyEvent* event) {
     }
     QPushButton::keyPressEvent(event);
 }
+
+} // namespace zembra::qt

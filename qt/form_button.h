@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+namespace zembra::qt {
+
 // A push button that Enter, of the main keys or the keypad, also clicks while it has the focus,
 // as Space does.
 class FormButton : public QPushButton {
@@ -12,3 +14,5 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+} // namespace zembra::qt

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+namespace zembra::qt {
+
 FormComboBox::FormComboBox(const std::vector<std::string>& items, QWidget* parent)
     : QComboBox(parent), items_(items) {
     // An editable field without setEditable(), which under some styles builds the drop-down
@@ -65,8 +67,7 @@ void FormComboBox::complete(const QString& text) {
     const std::string typed = text.toStdString();
     // The field's own change follows this edit; it needs no completing afresh.
     userEdit_ = true;
-    show(typing_ ? zembra::window::afterTyping(items_, typed)
-                 : zembra::window::afterOtherEdit(typed),
+    show(typing_ ? window::afterTyping(items_, typed) : window::afterOtherEdit(typed),
          lineEdit()->cursorPosition());
 }
 
@@ -80,10 +81,10 @@ void FormComboBox::fieldChanged(const QString& text) {
     // Set from elsewhere: by Qt as it shows the selected item, or over the accessibility bus.
     if (currentIndex() >= 0 && text == itemText(currentIndex()))
         return;
-    show(zembra::window::afterTyping(items_, text.toStdString()), int(text.size()));
+    show(window::afterTyping(items_, text.toStdString()), int(text.size()));
 }
 
-void FormComboBox::show(const zembra::window::ComboField& field, int cursor) {
+void FormComboBox::show(const window::ComboField& field, int cursor) {
     QLineEdit* edit = lineEdit();
     rewriting_ = true;
     // Changing the index rewrites the field, so the text is put back afterwards.
@@ -124,8 +125,7 @@ void FormComboBox::listSelected(const QItemSelection& selected) {
         return;
     }
     const std::size_t row = std::size_t(selected.indexes().first().row());
-    show(zembra::window::ComboField{std::int32_t(row), items_.at(row), 0, 0},
-         int(items_.at(row).size()));
+    show(window::ComboField{std::int32_t(row), items_.at(row), 0, 0}, int(items_.at(row).size()));
     markCurrentInList();
 }
 
@@ -142,3 +142,5 @@ void FormComboBox::markCurrentInList() {
         list_->selectionModel()->clearSelection();
     rewriting_ = wasRewriting;
 }
+
+} // namespace zembra::qt

@@ -11,6 +11,8 @@ namespace zembra::window {
 struct ComboField;
 }
 
+namespace zembra::qt {
+
 // An unsorted drop-down list of the given items, the first selected, with an editable field that
 // completes what is typed by the combo box completion rule. Typed text is never added as an item.
 //
@@ -32,7 +34,7 @@ protected:
 private:
     void complete(const QString& text);
     void fieldChanged(const QString& text);
-    void show(const zembra::window::ComboField& field, int cursor);
+    void show(const window::ComboField& field, int cursor);
     void watchList();
     void listSelected(const QItemSelection& selected);
     void markCurrentInList();
@@ -47,3 +49,5 @@ private:
     // The drop-down list, once Qt has built it (when first opened or asked for).
     QAbstractItemView* list_ = nullptr;
 };
+
+} // namespace zembra::qt

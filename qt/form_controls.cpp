@@ -11,7 +11,7 @@
 #include "window/window_facts.h"
 #include "qt/window_font.h"
 
-namespace window = zembra::window;
+namespace zembra::qt {
 
 namespace {
 
@@ -59,3 +59,5 @@ ControlsByName buildControls(QWidget& clientArea) {
     clientArea.resize(extent.width, extent.height);
     return controls;
 }
+
+} // namespace zembra::qt

@@ -1,5 +1,7 @@
 #include "qt/form_label.h"
 
+namespace zembra::qt {
+
 FormLabel::FormLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
@@ -13,3 +15,5 @@ void FormLabel::setCaption(const QString& text) {
     const int width = metrics.horizontalAdvance(text.isEmpty() ? QStringLiteral(" ") : text);
     resize(width + 2 * margin() + 2 * frameWidth(), height());
 }
+
+} // namespace zembra::qt

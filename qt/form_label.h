@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+namespace zembra::qt {
+
 // A one-line label that sizes itself to its text, keeping its left edge; an empty label keeps the
 // width of one blank.
 class FormLabel : public QLabel {
@@ -12,3 +14,5 @@ public:
     // Replaces the text, and the accessible name with it, and fits the width to it.
     void setCaption(const QString& text);
 };
+
+} // namespace zembra::qt

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
+namespace zembra::qt {
+
 FormPanel::FormPanel(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -13,3 +15,5 @@ void FormPanel::paintEvent(QPaintEvent*) {
     qDrawShadePanel(&painter, outer, palette(), true, 1);                         // lowered
     qDrawShadePanel(&painter, outer.adjusted(1, 1, -1, -1), palette(), false, 1); // raised
 }
+
+} // namespace zembra::qt

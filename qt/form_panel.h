@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace zembra::qt {
+
 // A panel that only groups its children: no text, no events, a lowered outer and a raised inner
 // bevel, each one pixel wide.
 class FormPanel : public QWidget {
@@ -12,3 +14,5 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+} // namespace zembra::qt

@@ -12,7 +12,7 @@
 
 #include <string>
 
-namespace window = zembra::window;
+namespace zembra::qt {
 
 namespace {
 
@@ -107,3 +107,5 @@ void FormSpinEdit::wheelEvent(QWheelEvent* event) {
 void FormSpinEdit::showText(const std::string& text) {
     lineEdit()->setText(QString::fromStdString(text));
 }
+
+} // namespace zembra::qt

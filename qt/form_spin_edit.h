@@ -5,6 +5,8 @@
 
 #include <QAbstractSpinBox>
 
+namespace zembra::qt {
+
 // A number field with up and down arrows, made from its control table entry: its range and its
 // starting text.
 //
@@ -21,7 +23,7 @@ class FormSpinEdit : public QAbstractSpinBox {
     Q_PROPERTY(int maximum READ maximum CONSTANT)
     Q_PROPERTY(int stepSize READ stepSize CONSTANT)
 public:
-    FormSpinEdit(const zembra::window::Control& entry, QWidget* parent);
+    FormSpinEdit(const window::Control& entry, QWidget* parent);
 
     // The text's value as the commands read it (see spinValue).
     int value() const;
@@ -46,5 +48,7 @@ protected:
 private:
     void showText(const std::string& text);
 
-    zembra::window::SpinRange range_;
+    window::SpinRange range_;
 };
+
+} // namespace zembra::qt

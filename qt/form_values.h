@@ -1,10 +1,12 @@
 #pragma once
 
-#include "window/control_values.h"
 #include "qt/form_controls.h"
+#include "window/control_values.h"
+
+namespace zembra::qt {
 
 // What the window's combo boxes and spin edit hold, read when a button is clicked.
-class FormValues : public zembra::window::ControlValues {
+class FormValues : public window::ControlValues {
 public:
     explicit FormValues(const ControlsByName& controls) : controls_(controls) {}
 
@@ -14,3 +16,5 @@ public:
 private:
     const ControlsByName& controls_;
 };
+
+} // namespace zembra::qt

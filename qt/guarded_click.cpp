@@ -7,11 +7,15 @@
 
 #include <utility>
 
+namespace zembra::qt {
+
 void onGuardedClick(QAbstractButton& button, QWidget& window, std::function<void()> handler) {
     QObject::connect(&button, &QAbstractButton::clicked, &window,
                      [&window, handler = std::move(handler)] {
-                         zembra::window::runGuarded(handler, [&window](const std::string& text) {
+                         window::runGuarded(handler, [&window](const std::string& text) {
                              showErrorBox(&window, QString::fromStdString(text));
                          });
                      });
 }
+
+} // namespace zembra::qt

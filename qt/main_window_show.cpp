@@ -12,6 +12,8 @@
 #include <functional>
 #include <utility>
 
+namespace zembra::qt {
+
 namespace {
 
 // A window manager frames a top-level window only after it is mapped, and announces the frame's
@@ -61,7 +63,7 @@ private:
 void giveOuterSize(QWidget& window) {
     if (window.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
         return;
-    const zembra::window::Rect& outer = zembra::window::mainWindow().outer;
+    const window::Rect& outer = window::mainWindow().outer;
     const QSize frame = window.frameGeometry().size() - window.geometry().size();
     window.resize(outer.width - frame.width(), outer.height - frame.height());
     window.move(outer.left, outer.top);
@@ -81,9 +83,11 @@ void showMainWindow(TForm1& window) {
 }
 
 void placeMainWindow(QWidget& window) {
-    const zembra::window::Rect& outer = zembra::window::mainWindow().outer;
+    const window::Rect& outer = window::mainWindow().outer;
     window.move(outer.left, outer.top);
     window.resize(outer.width, outer.height);
 }
+
+} // namespace zembra::qt
 
 #include "main_window_show.moc"

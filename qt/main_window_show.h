@@ -1,6 +1,9 @@
 #pragma once
 
 class QWidget;
+
+namespace zembra::qt {
+
 class TForm1;
 
 // Where the main window is shown and placed: the window facts give its outer place and size,
@@ -14,3 +17,5 @@ void showMainWindow(TForm1& window);
 // The window's place and size as the window facts give them, taken as its client size while no
 // frame is known yet. For the window's construction, before the controls are placed in it.
 void placeMainWindow(QWidget& window);
+
+} // namespace zembra::qt

@@ -9,7 +9,9 @@
 #include "qt/window_chrome.h"
 #include "window/button_dispatch.h"
 
-TForm1::TForm1(zembra::device::Programmer& programmer, QWidget* parent)
+namespace zembra::qt {
+
+TForm1::TForm1(device::Programmer& programmer, QWidget* parent)
     : QWidget(parent), programmer_(programmer), client_(nullptr), values_(controls_) {
     setObjectName(QStringLiteral("Form1"));
     installFormAccessibility();
@@ -40,8 +42,8 @@ void TForm1::wireClicks() {
 }
 
 void TForm1::runAction(const FormButton& button) {
-    const std::optional<zembra::window::LabelUpdate> update =
-        zembra::window::clickButton(button.objectName().toStdString(), programmer_, values_);
+    const std::optional<window::LabelUpdate> update =
+        window::clickButton(button.objectName().toStdString(), programmer_, values_);
     if (!update)
         return;
     namedControl<FormLabel>(controls_, update->label)
@@ -57,3 +59,5 @@ void TForm1::fitClientArea() {
         needed |= QRect(label->mapTo(client_, QPoint()), label->size());
     client_->resize(needed.size());
 }
+
+} // namespace zembra::qt

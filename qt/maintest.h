@@ -12,6 +12,8 @@
 
 #include <QWidget>
 
+namespace zembra::qt {
+
 // The tool's one window, as Qt glue over the toolkit-free window behaviour.
 //
 // The class's 25 control members and its ButtonNClick handlers are made from the list of
@@ -25,7 +27,7 @@
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(zembra::device::Programmer& programmer, QWidget* parent = nullptr);
+    explicit TForm1(device::Programmer& programmer, QWidget* parent = nullptr);
 
     // The area that holds the controls, scrolled when the window is smaller than they need.
     QWidget* clientArea() const { return client_; }
@@ -46,9 +48,11 @@ private:
     // Sizes the client area to hold the controls and the labels as they now stand.
     void fitClientArea();
 
-    zembra::device::Programmer& programmer_;
+    device::Programmer& programmer_;
     QWidget* client_;
     QSize controlsExtent_; // what the controls need at their starting sizes
     ControlsByName controls_;
     FormValues values_;
 };
+
+} // namespace zembra::qt

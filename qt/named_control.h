@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace zembra::qt {
+
 // The control of that name, of the kind the caller takes it for. A table that lacks it, or holds
 // it as another kind, is a fault of the build, reported at once rather than left to crash later.
 template <typename Control>
@@ -17,3 +19,5 @@ Control* namedControl(const ControlsByName& controls, const std::string& name) {
         throw std::logic_error(name + " is not a " + Control::staticMetaObject.className());
     return control;
 }
+
+} // namespace zembra::qt

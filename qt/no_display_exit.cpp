@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <mutex>
 
+namespace zembra::qt {
+
 namespace {
 
 struct HeldMessage {
@@ -33,9 +35,9 @@ void holdOrExit(QtMsgType type, const QMessageLogContext& context, const QString
     // says only that no platform could be started.
     const QString reason = (held.isEmpty() ? text : held.first().text).simplified();
     std::fprintf(stderr, "%s: cannot open a display to show the window on (%s)\n",
-                 zembra::window::programName, reason.toLocal8Bit().constData());
+                 window::programName, reason.toLocal8Bit().constData());
     std::fflush(stderr);
-    std::_Exit(zembra::window::startUpFailureStatus);
+    std::_Exit(window::startUpFailureStatus);
 }
 
 } // namespace
@@ -65,3 +67,5 @@ void NoDisplayExit::opened() {
         qt_message_output(message.type, context, message.text);
     }
 }
+
+} // namespace zembra::qt

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace zembra::qt {
+
 // Where the toolkit cannot open its display (none is set, or none answers), Qt prints several
 // lines and aborts with a core dump. While one of these lives, as the application object is
 // being made, Qt's messages are held back; should Qt give up, one line says why on standard
@@ -17,3 +19,5 @@ public:
 private:
     bool holding_ = true;
 };
+
+} // namespace zembra::qt

@@ -7,6 +7,8 @@
 
 #include <xcb/xcb.h>
 
+namespace zembra::qt {
+
 namespace {
 
 class OutsideDestroyWatch : public QAbstractNativeEventFilter {
@@ -44,3 +46,5 @@ void endWhenDestroyedFromOutside(QWidget& window) {
         delete watch;
     });
 }
+
+} // namespace zembra::qt

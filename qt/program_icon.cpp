@@ -2,6 +2,8 @@
 
 #include <QPixmap>
 
+namespace zembra::qt {
+
 namespace {
 
 // 40 by 40 pixels in 16 colours or fewer: a chip seen from above.
@@ -56,3 +58,5 @@ const char* const chipPicture[] = {"40 40 4 1",
 QIcon programIcon() {
     return QIcon(QPixmap(chipPicture));
 }
+
+} // namespace zembra::qt

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace zembra::qt {
+
 void nameRuntimeFolder() {
     const char* named = std::getenv("XDG_RUNTIME_DIR");
     if (named && *named)
@@ -33,3 +35,5 @@ void nameRuntimeFolder() {
         return;
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 }
+
+} // namespace zembra::qt

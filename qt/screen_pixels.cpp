@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
+namespace zembra::qt {
+
 void keepToScreenPixels() {
     // Each of these would bring back a scale factor of its own.
     for (const char* name :
@@ -14,3 +16,5 @@ void keepToScreenPixels() {
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
 #endif
 }
+
+} // namespace zembra::qt

@@ -3,6 +3,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+namespace zembra::qt {
+
 QWidget* scrolledClientArea(QWidget& window) {
     auto* scrollArea = new QScrollArea(&window);
     auto* frameLayout = new QVBoxLayout(&window);
@@ -16,3 +18,5 @@ QWidget* scrolledClientArea(QWidget& window) {
     scrollArea->setWidget(client);
     return client;
 }
+
+} // namespace zembra::qt

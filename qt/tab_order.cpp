@@ -3,13 +3,17 @@
 #include "window/control_table.h"
 #include "window/focus_chain.h"
 
+namespace zembra::qt {
+
 QWidget* chainTabOrder(const ControlsByName& controls) {
     QWidget* previous = nullptr;
-    for (const std::string& name : zembra::window::focusChain(zembra::window::controls())) {
+    for (const std::string& name : window::focusChain(window::controls())) {
         QWidget* control = controls.at(name);
         if (previous)
             QWidget::setTabOrder(previous, control);
         previous = control;
     }
-    return controls.at(zembra::window::firstFocus(zembra::window::controls()));
+    return controls.at(window::firstFocus(window::controls()));
 }
+
+} // namespace zembra::qt

@@ -1,13 +1,15 @@
 #include "qt/window_chrome.h"
 
 #include "qt/program_icon.h"
-#include "window/window_facts.h"
 #include "qt/window_font.h"
+#include "window/window_facts.h"
 
 #include <QWidget>
 
+namespace zembra::qt {
+
 void dressMainWindow(QWidget& window) {
-    const zembra::window::WindowFacts& facts = zembra::window::mainWindow();
+    const window::WindowFacts& facts = window::mainWindow();
     window.setWindowTitle(QString::fromStdString(facts.caption));
     window.setWindowIcon(programIcon());
     window.setFont(windowFont(facts, window.logicalDpiY()));
@@ -17,3 +19,5 @@ void dressMainWindow(QWidget& window) {
     window.setPalette(buttonFace);
     window.setAutoFillBackground(true);
 }
+
+} // namespace zembra::qt

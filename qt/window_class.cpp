@@ -8,6 +8,8 @@
 #include <xcb/xcb.h>
 #endif
 
+namespace zembra::qt {
+
 void nameWindowClass(QWidget& window) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 2, 0)
     // Other platforms (offscreen among them) may offer the interface without a connection.
@@ -24,3 +26,5 @@ void nameWindowClass(QWidget& window) {
     (void)window;
 #endif
 }
+
+} // namespace zembra::qt

@@ -6,6 +6,8 @@
 #include <QRawFont>
 #include <QStringList>
 
+namespace zembra::qt {
+
 namespace {
 
 // Near MS Sans Serif's widths; wider faces such as DejaVu Sans clip the longest captions.
@@ -13,12 +15,12 @@ const char* const substituteFamily = "Liberation Sans Narrow";
 
 } // namespace
 
-QFont windowFont(const zembra::window::WindowFacts& window, int logicalDpi) {
+QFont windowFont(const window::WindowFacts& window, int logicalDpi) {
     const QString family = QString::fromStdString(window.fontFamily);
     if (QFont::substitutes(family).isEmpty())
         QFont::insertSubstitution(family, QString::fromLatin1(substituteFamily));
     QFont font(family);
-    font.setPixelSize(zembra::window::scaledFontPixels(window, logicalDpi));
+    font.setPixelSize(window::scaledFontPixels(window, logicalDpi));
     font.setWeight(QFont::Normal);
     font.setItalic(false);
     font.setUnderline(false);
@@ -38,3 +40,5 @@ int lineHeight(const QFont& font) {
     const int descender = signedWord(6); // negative below the baseline
     return qRound(raw.pixelSize() * (ascender - descender) / raw.unitsPerEm());
 }
+
+} // namespace zembra::qt

@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+namespace zembra::qt {
+
 namespace {
 
 // The program file's path, as the system started it; the name it was started by where that is
@@ -25,7 +27,7 @@ std::string executablePath(int argc, char** argv) {
 } // namespace
 
 ToolkitArguments::ToolkitArguments(int argc, char** argv)
-    : title_(QByteArray::fromStdString(zembra::window::programTitle(executablePath(argc, argv)))),
+    : title_(QByteArray::fromStdString(window::programTitle(executablePath(argc, argv)))),
       argc_(argc > 0 ? argc : 1) {
     argv_.push_back(title_.data());
     for (int i = 1; i < argc; ++i)
@@ -40,9 +42,11 @@ ZembraApplication::ZembraApplication(int& argc, char** argv)
 
 bool ZembraApplication::notify(QObject* receiver, QEvent* event) {
     bool handled = true;
-    zembra::window::runGuarded([&] { handled = QApplication::notify(receiver, event); },
-                               [this](const std::string& text) {
-                                   showErrorBox(activeWindow(), QString::fromStdString(text));
-                               });
+    window::runGuarded([&] { handled = QApplication::notify(receiver, event); },
+                       [this](const std::string& text) {
+                           showErrorBox(activeWindow(), QString::fromStdString(text));
+                       });
     return handled;
 }
+
+} // namespace zembra::qt

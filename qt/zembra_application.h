@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace zembra::qt {
+
 // What the toolkit is told of the program on start: the program's title as the name it was
 // started by. Qt names the application, an untitled window (the error box when the title is
 // empty) and the windows' class after that name; were it the file name, a program file named
@@ -27,3 +29,5 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+} // namespace zembra::qt

@@ -29,13 +29,13 @@ int main(int argc, char* argv[]) {
     std::string programName = zembra::window::programName;
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : programName.data(), nullptr};
-    keepToScreenPixels();
-    nameRuntimeFolder();
-    NoDisplayExit noDisplay;
-    ZembraApplication application(toolkitArgc, toolkitArgv);
+    zembra::qt::keepToScreenPixels();
+    zembra::qt::nameRuntimeFolder();
+    zembra::qt::NoDisplayExit noDisplay;
+    zembra::qt::ZembraApplication application(toolkitArgc, toolkitArgv);
     noDisplay.opened();
 
-    TForm1 Form1(*started.binding);
-    showMainWindow(Form1);
+    zembra::qt::TForm1 Form1(*started.binding);
+    zembra::qt::showMainWindow(Form1);
     return application.exec();
 }

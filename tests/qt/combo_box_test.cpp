@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+using zembra::qt::FormComboBox;
+
 class ComboBoxTest : public zembra::testing::MainWindowTest {
     Q_OBJECT
 

@@ -14,6 +14,8 @@
 
 #include <stdexcept>
 
+using zembra::qt::FormButton;
+using zembra::qt::FormComboBox;
 using zembra::testing::Call;
 using zembra::testing::RecordingProgrammer;
 using zembra::testing::shownBox;

@@ -9,6 +9,7 @@
 
 #include <QtTest>
 
+using zembra::qt::FormButton;
 using zembra::testing::Call;
 
 class FormClicksTest : public zembra::testing::MainWindowTest {

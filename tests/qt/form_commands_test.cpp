@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+using zembra::qt::FormButton;
+using zembra::qt::FormComboBox;
 using zembra::testing::Call;
 
 class FormCommandsTest : public zembra::testing::MainWindowTest {

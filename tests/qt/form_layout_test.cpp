@@ -15,6 +15,13 @@
 
 namespace window = zembra::window;
 
+using zembra::qt::FormButton;
+using zembra::qt::FormComboBox;
+using zembra::qt::FormLabel;
+using zembra::qt::FormPanel;
+using zembra::qt::FormSpinEdit;
+using zembra::qt::lineHeight;
+
 class FormLayoutTest : public zembra::testing::MainWindowTest {
     Q_OBJECT
 

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QtTest>
 
+using zembra::qt::FormButton;
+using zembra::qt::TForm1;
+
 class FormSimulatorTest : public QObject {
     Q_OBJECT
 

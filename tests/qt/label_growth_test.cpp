@@ -12,6 +12,8 @@
 
 #include <vector>
 
+using zembra::qt::FormLabel;
+
 class LabelGrowthTest : public zembra::testing::MainWindowTest {
     Q_OBJECT
 

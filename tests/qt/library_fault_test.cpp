@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <memory>
 
+using zembra::qt::TForm1;
+
 class LibraryFaultTest : public QObject {
     Q_OBJECT
 

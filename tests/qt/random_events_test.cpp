@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+using zembra::qt::FormButton;
+using zembra::qt::FormComboBox;
 using zembra::testing::Call;
 
 namespace {

@@ -10,6 +10,8 @@
 
 #include <stdexcept>
 
+using zembra::qt::ZembraApplication;
+
 namespace {
 
 const QEvent::Type failingEvent = QEvent::Type(QEvent::User + 1);

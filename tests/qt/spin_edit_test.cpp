@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+using zembra::qt::FormButton;
+using zembra::qt::FormSpinEdit;
 using zembra::testing::Call;
 
 class SpinEditTest : public zembra::testing::MainWindowTest {

@@ -9,8 +9,8 @@
 #include <QStyleOptionButton>
 #include <QtTest>
 
-inline void verifyEveryTextFits(const TForm1& form) {
-    for (FormButton* button : form.clientArea()->findChildren<FormButton*>()) {
+inline void verifyEveryTextFits(const zembra::qt::TForm1& form) {
+    for (auto* button : form.clientArea()->findChildren<zembra::qt::FormButton*>()) {
         QStyleOptionButton option;
         option.initFrom(button);
         option.text = button->text();
@@ -22,7 +22,7 @@ inline void verifyEveryTextFits(const TForm1& form) {
                                                            .arg(needed)
                                                            .arg(content.width())));
     }
-    for (FormComboBox* combo : form.clientArea()->findChildren<FormComboBox*>()) {
+    for (auto* combo : form.clientArea()->findChildren<zembra::qt::FormComboBox*>()) {
         // QLineEdit keeps a 2-pixel margin on each side of its text.
         const int room = combo->lineEdit()->contentsRect().width() - 4;
         for (int i = 0; i < combo->count(); ++i) {

@@ -34,7 +34,7 @@ private slots:
     void fontFollowsTheResolution() {
         QCOMPARE(form()->logicalDpiY(), expected_.dpi);
         QCOMPARE(form()->font().pixelSize(), expected_.fontPixels);
-        QCOMPARE(lineHeight(form()->font()), expected_.zeroHeight);
+        QCOMPARE(zembra::qt::lineHeight(form()->font()), expected_.zeroHeight);
         QCOMPARE(form()->Button1->font(), form()->font());
     }
 

@@ -16,7 +16,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 protected:
-    TForm1* form() const { return form_.get(); }
+    qt::TForm1* form() const { return form_.get(); }
     RecordingProgrammer* programmer() const { return programmer_.get(); }
 
     // The programmer the window is opened on; a test of a library that misbehaves makes its own.
@@ -32,7 +32,7 @@ private slots:
 
 private:
     std::unique_ptr<RecordingProgrammer> programmer_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<qt::TForm1> form_;
 };
 
 } // namespace zembra::testing
