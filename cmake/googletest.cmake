@@ -13,11 +13,17 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
     # SYSTEM: its headers are the compiler's business, not our warnings'.
     add_subdirectory(${ZEMBRA_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest
                      EXCLUDE_FROM_ALL SYSTEM)
-    # For every test folder, as the system's package does through find_package.
-    include(GoogleTest)
     # The tests are listed when CTest runs them, under Wine, rather than while building, so
     # that the build needs no Wine.
     set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 else()
     find_package(GTest REQUIRED)
 endif()
+include(GoogleTest)
+
+# zembra_discover_tests(TARGET [gtest_discover_tests options]): the tests of a GoogleTest program
+# registered with CTest. Listing them runs the program; under Wine on a busy machine that can take
+# longer than the five seconds CMake allows by default, so it is given a minute.
+function(zembra_discover_tests target)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 ${ARGN})
+endfunction()
