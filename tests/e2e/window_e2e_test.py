@@ -371,13 +371,17 @@ class RunningProgram(TracedProgram):
         client_left, client_top = self.client_geometry()[:2]
         return (extents.x - client_left, extents.y - client_top, extents.width, extents.height)
 
-    def click(self, button, across=0.5):
-        """Clicks the button halfway down, at the given fraction of its width (the middle)."""
+    def point(self, button, across=0.5):
+        """The screen point halfway down the button, at the given fraction of its width."""
         parent, (left, top, width, height) = BUTTONS[button]
         panel_left, panel_top = PANELS.get(parent, (0, 0))
         client_left, client_top = self.client_geometry()[:2]
-        x = client_left + panel_left + left + int(width * across)
-        y = client_top + panel_top + top + height // 2
+        return (client_left + panel_left + left + int(width * across),
+                client_top + panel_top + top + height // 2)
+
+    def click(self, button, across=0.5):
+        """Clicks the button halfway down, at the given fraction of its width (the middle)."""
+        x, y = self.point(button, across)
         # No --sync: it waits for the pointer to move, forever when it is there already.
         DESK.xdotool("mousemove", str(x), str(y), "click", "1")
 
