@@ -5,8 +5,8 @@ and prints how many of the starts were still running some seconds later. A measu
 test: run it before and after a change.
 
     close_loop.py --program PATH --control-table JSON [--runs N] [--way WAY]
-                  [--window-manager] [--new-window-manager] [--fresh] [--busy N] [--program-env NAME=VALUE ...]
-                  [--report FOLDER]
+                  [--window-manager] [--new-window-manager] [--fresh] [--busy N]
+                  [--program-env NAME=VALUE ...] [--report FOLDER]
 
 The ways (those marked * need the window manager, which they start):
   message         a click, then WM_DELETE_WINDOW sent by a client of our own
@@ -27,8 +27,9 @@ The ways (those marked * need the window manager, which they start):
 --window-manager frames the window with openbox for the ways that do not need it;
 --new-window-manager starts it afresh for each start, as a test class does; --fresh presses
 and closes as soon as the window is seen mapped, where otherwise it is first at its place with
-the keyboard focus; --busy runs N busy loops beside, to widen races. For each start still running, --report writes what was
-seen: the window's state, the threads' stacks, and whether a second request was acted on.
+the keyboard focus; --busy runs N busy loops beside, to widen races. For each start still
+running, --report writes what was seen: the window's state, the threads' stacks, and whether a
+second request was acted on.
 """
 
 import argparse
