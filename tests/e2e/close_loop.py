@@ -5,7 +5,8 @@ and prints how many of the starts were still running some seconds later. A measu
 test: run it before and after a change.
 
     close_loop.py --program PATH --control-table JSON [--runs N] [--way WAY]
-                  [--window-manager] [--new-window-manager] [--fresh] [--busy N]
+                  [--alt-f4 | --no-press] [--window-manager] [--new-window-manager] [--new-display]
+                  [--unsettled-keyboard] [--fresh] [--busy N]
                   [--program-env NAME=VALUE ...] [--report FOLDER]
 
 The ways (those marked * need the window manager, which they start):
@@ -23,9 +24,13 @@ The ways (those marked * need the window manager, which they start):
   press-alt-f4 *  the button pressed, the close key, then the button released
   wmctrl *        a click, then _NET_CLOSE_WINDOW asked of the window manager (wmctrl -c)
   close-box *     a click, then at once a click on the frame's close box
+  remap *         a click, a change of the key map (xmodmap), then at once the close key
 
 --window-manager frames the window with openbox for the ways that do not need it;
---new-window-manager starts it afresh for each start, as a test class does; --fresh presses
+--new-window-manager starts it afresh for each start, as a test class does; --new-display
+starts each on a display of its own, as each test run has, where the close key is the first key
+sent; --unsettled-keyboard leaves out the key sent first on each display, which keeps later keys
+from changing the key map (openbox retakes its key bindings on each change); --fresh presses
 and closes as soon as the window is seen mapped, where otherwise it is first at its place with
 the keyboard focus; --busy runs N busy loops beside, to widen races. For each start still
 running, --report writes what was seen: the window's state, the threads' stacks, and whether a
@@ -42,7 +47,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import window_e2e_test as e2e  # noqa: E402
 
 NEEDS_WINDOW_MANAGER = ("enter-alt-f4", "alt-f4", "chain", "press-alt-f4", "wmctrl",
-                        "close-box")
+                        "close-box", "remap")
 WAYS = ("message", "no-press", "press-message", "one-client", "held", "sent-click",
         "enter-message") + NEEDS_WINDOW_MANAGER
 
@@ -145,6 +150,11 @@ def ask_to_close(running, way):
     elif way == "wmctrl":
         running.click("Button1")
         run("wmctrl", "-i", "-c", hex(running.window))
+    elif way == "remap":
+        running.click("Button1")
+        subprocess.Popen(["xmodmap", "-e", "keycode 255 = F35"], env=e2e.DESK.env(),
+                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+        xdotool("key", "alt+F4")
     elif way == "close-box":
         box_x, box_y = close_box(running)
         xdotool("mousemove", str(x), str(y), "click", "1",
@@ -188,8 +198,14 @@ def main():
     parser.add_argument("--control-table", required=True)
     parser.add_argument("--runs", type=int, default=120)
     parser.add_argument("--way", choices=WAYS, default="message")
+    parser.add_argument("--alt-f4", dest="way", action="store_const", const="alt-f4",
+                        help="the same as --way alt-f4")
+    parser.add_argument("--no-press", dest="way", action="store_const", const="no-press",
+                        help="the same as --way no-press")
     parser.add_argument("--window-manager", action="store_true")
     parser.add_argument("--new-window-manager", action="store_true")
+    parser.add_argument("--new-display", action="store_true")
+    parser.add_argument("--unsettled-keyboard", action="store_true")
     parser.add_argument("--fresh", action="store_true")
     parser.add_argument("--busy", type=int, default=0)
     parser.add_argument("--program-env", action="append", default=[])
@@ -200,13 +216,20 @@ def main():
     e2e.read_control_table(options.control_table)
     busy = [subprocess.Popen([sys.executable, "-c", "while True: pass"])
             for _ in range(options.busy)]
-    e2e.setUpModule()
-    try:
-        framed = options.window_manager or options.way in NEEDS_WINDOW_MANAGER
+    framed = options.window_manager or options.way in NEEDS_WINDOW_MANAGER
+
+    def new_desk():
+        e2e.DESK = e2e.Desk(settle_keyboard=not options.unsettled_keyboard)
+        e2e.DESK.start()
         if framed and not options.new_window_manager:
             e2e.DESK.start_window_manager()
+    new_desk()
+    try:
         lost = pressed = 0
         for start in range(1, options.runs + 1):
+            if options.new_display and start > 1:
+                e2e.tearDownModule()
+                new_desk()
             if framed and options.new_window_manager:
                 e2e.DESK.stop_window_manager()
                 e2e.DESK.start_window_manager()
