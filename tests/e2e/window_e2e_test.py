@@ -761,7 +761,8 @@ class DesktopTest(ProgramTestCase):
 
     def test_close_key_right_after_a_click(self):
         # The window manager's close key acts on the window just clicked, which has the focus.
-        # On this desk the close key is the first key sent since openbox started.
+        # It is the first key sent since openbox started, which a change of key map could lose
+        # (see Desk._start).
         running = self.start()
         running.click("Button1")
         DESK.xdotool("key", "alt+F4")
