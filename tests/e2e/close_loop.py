@@ -20,6 +20,7 @@ The ways (those marked * need the window manager, which they start):
   enter-message   Enter on the focused button, then WM_DELETE_WINDOW
   enter-alt-f4 *  Enter on the focused button, then the close key, in one xdotool command
   alt-f4 *        a click, then the window manager's close key (xdotool key alt+F4)
+  key-only *      the close key alone
   chain *         the click and the close key in one xdotool command, with no pause
   press-alt-f4 *  the button pressed, the close key, then the button released
   wmctrl *        a click, then _NET_CLOSE_WINDOW asked of the window manager (wmctrl -c)
@@ -46,7 +47,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import window_e2e_test as e2e  # noqa: E402
 
-NEEDS_WINDOW_MANAGER = ("enter-alt-f4", "alt-f4", "chain", "press-alt-f4", "wmctrl",
+NEEDS_WINDOW_MANAGER = ("enter-alt-f4", "alt-f4", "key-only", "chain", "press-alt-f4", "wmctrl",
                         "close-box", "remap")
 WAYS = ("message", "no-press", "press-message", "one-client", "held", "sent-click",
         "enter-message") + NEEDS_WINDOW_MANAGER
@@ -142,6 +143,8 @@ def ask_to_close(running, way):
         xdotool("key", "Return", "alt+F4")
     elif way == "alt-f4":
         running.click("Button1")
+        xdotool("key", "alt+F4")
+    elif way == "key-only":
         xdotool("key", "alt+F4")
     elif way == "chain":
         xdotool("mousemove", str(x), str(y), "click", "1", "key", "alt+F4")
