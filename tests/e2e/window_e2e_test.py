@@ -102,8 +102,9 @@ def guard_sessions(folder):
 class Desk(DesktopSession):
     """An X display and a session bus with accessibility, private to this run."""
 
-    def __init__(self):
+    def __init__(self, settle_keyboard=True):
         super().__init__()
+        self.settle_keyboard = settle_keyboard  # False only to measure what settling prevents
         self.folder = tempfile.mkdtemp(prefix="zembra-e2e-")
         self.runtime = os.path.join(self.folder, "runtime")
         os.mkdir(self.runtime, 0o700)
@@ -143,6 +144,13 @@ class Desk(DesktopSession):
 
         with open(os.path.join(self.folder, "xvfb.log"), "w") as log:
             self.start_xvfb(["-screen", "0", "1280x1024x24"], self.env(), log)
+        if self.settle_keyboard:
+            # The server's keyboard takes the key map of the device that sent the last key, and
+            # on the first key sent through XTEST it tells every client that the map changed
+            # (MappingNotify). openbox then drops all its key bindings and takes them again: a
+            # close key sent meanwhile reaches the window instead and is lost. Sent before any
+            # client runs, the first key changes nothing for anyone.
+            self.xdotool("key", "shift")
         self.set_resources(f"Xft.dpi: {DESIGN_DPI}\n")
 
         bus = self.start_process(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
@@ -371,13 +379,17 @@ class RunningProgram(TracedProgram):
         client_left, client_top = self.client_geometry()[:2]
         return (extents.x - client_left, extents.y - client_top, extents.width, extents.height)
 
-    def click(self, button, across=0.5):
-        """Clicks the button halfway down, at the given fraction of its width (the middle)."""
+    def point(self, button, across=0.5):
+        """The screen point halfway down the button, at the given fraction of its width."""
         parent, (left, top, width, height) = BUTTONS[button]
         panel_left, panel_top = PANELS.get(parent, (0, 0))
         client_left, client_top = self.client_geometry()[:2]
-        x = client_left + panel_left + left + int(width * across)
-        y = client_top + panel_top + top + height // 2
+        return (client_left + panel_left + left + int(width * across),
+                client_top + panel_top + top + height // 2)
+
+    def click(self, button, across=0.5):
+        """Clicks the button halfway down, at the given fraction of its width (the middle)."""
+        x, y = self.point(button, across)
         # No --sync: it waits for the pointer to move, forever when it is there already.
         DESK.xdotool("mousemove", str(x), str(y), "click", "1")
 
@@ -749,20 +761,44 @@ class DesktopTest(ProgramTestCase):
 
     def test_close_key_right_after_a_click(self):
         # The window manager's close key acts on the window just clicked, which has the focus.
-        # Once in many runs the first close key right after a click is not acted on, for a cause
-        # not yet found (tests/e2e/close_loop.py counts it); it is then said, and pressed again,
-        # so that this test still shows the program ends on the close key and calls nothing.
+        # It is the first key sent since openbox started, which a change of key map could lose
+        # (see Desk._start).
         running = self.start()
         running.click("Button1")
         DESK.xdotool("key", "alt+F4")
-        try:
-            running.process.wait(timeout=3)
-        except subprocess.TimeoutExpired:
-            print("e2e_desktop: the close key right after a click was not acted on; pressed again",
-                  file=sys.stderr)
-            DESK.xdotool("key", "alt+F4")
         self.assertEqual(running.wait_for_exit(), 0, f"exit status; {running.stderr()}")
         self.assertEqual(running.trace(), ["QOpenZembra -1"], "calls made")
+
+    def test_keys_leave_the_key_map_of_a_new_desk(self):
+        # openbox drops and takes again all its key bindings whenever the server says the key
+        # map changed; a close key sent in that moment went to the window, and the program ran
+        # on (about 1 start in 50, the close key being the first key on its display). No key
+        # sent on a new desk may change the map, the first one included.
+        from Xlib import X
+        environment = dict(os.environ)  # a desk's start points this process at it
+        self.addCleanup(lambda: (os.environ.clear(), os.environ.update(environment)))
+        desk = Desk()
+        self.addCleanup(desk.stop)
+        desk.start()
+        x = desk.x()
+        root = x.screen().root
+        window = root.create_window(0, 0, 10, 10, 0, X.CopyFromParent,
+                                    event_mask=X.KeyPressMask | X.StructureNotifyMask)
+        window.map()
+        seen = []
+
+        def event(kind):
+            while x.pending_events():
+                seen.append(x.next_event())
+            return any(event.type == kind for event in seen)
+        wait_until(lambda: event(X.MapNotify), "a window of the test's mapped")
+        window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        x.sync()
+        # The server tells of a change of map before it delivers the key that caused it.
+        desk.xdotool("key", "a")
+        wait_until(lambda: event(X.KeyPress), "the key at the test's window")
+        self.assertEqual([event for event in seen if event.type == X.MappingNotify], [],
+                         "key map changes told on the first key of a new desk")
 
     def test_moves_and_resizes_after_the_start_stand(self):
         # Asked of the window manager as a person's drag asks it; the program is seen to have
