@@ -143,14 +143,8 @@ class Desk(DesktopSession):
                  " x11-xserver-utils)")
 
         with open(os.path.join(self.folder, "xvfb.log"), "w") as log:
-            self.start_xvfb(["-screen", "0", "1280x1024x24"], self.env(), log)
-        if self.settle_keyboard:
-            # The server's keyboard takes the key map of the device that sent the last key, and
-            # on the first key sent through XTEST it tells every client that the map changed
-            # (MappingNotify). openbox then drops all its key bindings and takes them again: a
-            # close key sent meanwhile reaches the window instead and is lost. Sent before any
-            # client runs, the first key changes nothing for anyone.
-            self.xdotool("key", "shift")
+            self.start_xvfb(["-screen", "0", "1280x1024x24"], self.env(), log,
+                            settle_keyboard=self.settle_keyboard)
         self.set_resources(f"Xft.dpi: {DESIGN_DPI}\n")
 
         bus = self.start_process(["dbus-daemon", "--session", "--nofork", "--print-address=1"],

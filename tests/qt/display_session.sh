@@ -20,6 +20,9 @@ start_display() {
     read -r -t 10 -u "$display_pipe" DISPLAY || fail "Xvfb named no display"
     exec {display_pipe}<&-
     export DISPLAY
+    # One key before any client runs: the first key sent through XTEST changes the key map, and
+    # a window manager retaking its key bindings then would miss a close key.
+    xdotool key shift
 }
 
 # Waits up to ten seconds for the program's window and leaves its id in window.

@@ -123,9 +123,14 @@ class DesktopSession:
         for process in reversed(list(self._processes)):
             self.stop_process(process)
 
-    def start_xvfb(self, arguments, env, log):
+    def start_xvfb(self, arguments, env, log, settle_keyboard=True):
         """Starts Xvfb with the arguments on a display it chooses (xvfb_display.sh), and sets
-        display to it."""
+        display to it. With settle_keyboard, one key is sent before any client runs: the
+        server's keyboard takes the key map of the device that sent the last key, and on the
+        first key sent through XTEST it tells every client that the map changed (MappingNotify).
+        A window manager then drops all its key bindings and takes them again, and a close key
+        sent meanwhile reaches the window instead and is lost. Sent first, the key changes
+        nothing for anyone."""
         read_end, write_end = os.pipe()
         xvfb = self.start_process([XVFB_DISPLAY, *arguments], env=env, stdin=subprocess.DEVNULL,
                                   stdout=write_end, stderr=log)
@@ -138,6 +143,8 @@ class DesktopSession:
                     fail(f"Xvfb exited ({xvfb.wait()}) before naming its display")
                 display += chunk
         self.display = display.decode().strip()
+        if settle_keyboard:
+            self.xdotool("key", "shift")
 
     def xdotool(self, *arguments):
         result = subprocess.run(["xdotool", *arguments], env=self.env(),
