@@ -6,7 +6,8 @@ copied into a folder beside the simulator's zembra.dll and started afresh for ea
 the simulator's trace in a file of the run. Clicks and keys go through XTEST (xdotool); the calls
 are read back from the trace, and the controls (texts, places, fonts, focus, message boxes) by
 control_reader.exe under the same Wine server. The control table, with each button's first call
-and the focus chain, is the window layer's own, written out by its table writer under Wine.
+and the focus chain, is the window layer's own, written out under Wine by the test support's
+table writer.
 
     wine_window_test.py --reader EXE --work-folder DIR --prefix-template DIR
                         [--program EXE --simulator DLL --table-writer EXE]
@@ -68,7 +69,7 @@ class ControlTable:
 
 
 def read_control_table():
-    """Runs the window layer's table writer under Wine and reads what it wrote."""
+    """Runs the control table writer under Wine and reads what it wrote."""
     path = os.path.join(DESK.folder, "control_table.json")
     with open(path + ".stderr", "w+") as errors:
         writer = DESK.start_wine([OPTIONS.table_writer, windows_path(path)],
@@ -1131,7 +1132,7 @@ def main():
                         help="a booted Wine prefix to copy, booted there first if missing")
     parser.add_argument("--program", help="zembra_dll_example.exe")
     parser.add_argument("--simulator", help="the simulator's zembra.dll")
-    parser.add_argument("--table-writer", help="the window layer's control table writer (.exe)")
+    parser.add_argument("--table-writer", help="the control table writer (.exe)")
     parser.add_argument("--broken-library", help="a zembra.dll that lacks QGetPins")
     parser.add_argument("--tracer", help="the tracer's zembra.dll")
     parser.add_argument("--faulting-library", help="the misbehaving zembra.dll")
