@@ -28,22 +28,7 @@ screenshot_fail() {
 # A fact of the control table: "caption", or the place on the client area (left, top, width,
 # height) of the button that calls the given entry point.
 screenshot_fact() {
-    /usr/bin/python3 - "$screenshot_table" "$1" <<'EOF'
-import json
-import sys
-
-table = json.load(open(sys.argv[1]))
-if sys.argv[2] == "caption":
-    print(table["window"]["caption"])
-    sys.exit()
-controls = {control["name"]: control for control in table["controls"]}
-button = next(c for c in controls.values() if c.get("entryPoint") == sys.argv[2])
-left, top = button["place"]["left"], button["place"]["top"]
-if button["parent"]:
-    left += controls[button["parent"]]["place"]["left"]
-    top += controls[button["parent"]]["place"]["top"]
-print(left, top, button["place"]["width"], button["place"]["height"])
-EOF
+    /usr/bin/python3 "$root/tools/control_table_fact.py" "$screenshot_table" "$1"
 }
 screenshot_caption=$(screenshot_fact caption) || screenshot_fail "can't read $screenshot_table"
 
@@ -153,12 +138,6 @@ sleep 0.5
 mkdir -p "$(dirname "$screenshot_output")"
 screenshot_box=($((X - FRAME_LEFT)) $((Y - FRAME_TOP)) $((WIDTH + FRAME_LEFT + FRAME_RIGHT))
                 $((HEIGHT + FRAME_TOP + FRAME_BOTTOM)))
-/usr/bin/python3 - "$screenshot_display" "${screenshot_box[@]}" "$screenshot_output" <<'EOF'
-import sys
-from PIL import ImageGrab
-
-display, left, top, width, height, output = sys.argv[1:]
-left, top, width, height = map(int, (left, top, width, height))
-ImageGrab.grab(bbox=(left, top, left + width, top + height), xdisplay=display).save(output)
-EOF
+/usr/bin/python3 "$root/tools/grab_screen_box.py" "$screenshot_display" "${screenshot_box[@]}" \
+    "$screenshot_output"
 echo "dev screenshot: wrote $screenshot_output (${screenshot_box[2]}x${screenshot_box[3]})"
