@@ -7,7 +7,7 @@
 // later, and the libraries the programmer library needs. The search path is read once, when the
 // process starts, so the only way to take them out is a new start. A program that says
 //
-//     ZEMBRA_RESTART_WITHOUT_RELATIVE_LIBRARY_PATH("zembra_dll_example", 1);
+//     ZEMBRA_RESTART_WITHOUT_RELATIVE_LIBRARY_PATH("zembra_replay", badInput);
 //
 // at namespace scope in its main file checks LD_LIBRARY_PATH before any library's initialisation
 // has run (from the executable's .preinit_array, which the loader calls first). When it holds

@@ -13,7 +13,8 @@
 #include <cstdio>
 #include <string>
 
-ZEMBRA_RESTART_WITHOUT_RELATIVE_LIBRARY_PATH("zembra_dll_example", 1);
+ZEMBRA_RESTART_WITHOUT_RELATIVE_LIBRARY_PATH(zembra::window::programName,
+                                             zembra::window::startUpFailureStatus);
 
 int main(int argc, char* argv[]) {
     zembra::device::ensureStandardStreamsOpen();
