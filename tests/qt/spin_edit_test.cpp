@@ -2,12 +2,12 @@
 // arrows with its repeat, and how leaving it, by Tab or by clicking a button, brings a number into
 // range before a command reads it. Text that typing refuses is entered by pasting.
 
+#include "qt/maintest.h"
 #include "tests/qt/call_printing.h"
 #include "tests/support/main_window_test.h"
-#include "qt/maintest.h"
 
+#include <QAbstractEventDispatcher>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QStyleOptionSpinBox>
 #include <QtTest>
@@ -158,30 +158,25 @@ private slots:
         QCOMPARE(field_->text(), text);
     }
 
-    // Holding an arrow steps at once, again after 400 ms and then every 100 ms.
+    // Holding an arrow steps at once, again after 400 ms and then every 100 ms. The repeat runs
+    // on the spin edit's own timer: each tick is delivered here by hand, so the test follows the
+    // timer's intervals rather than the machine's speed.
     void holdingAnArrowRepeats() {
-        QList<qint64> steps;
-        QElapsedTimer clock;
-        connect(field_, &QLineEdit::textChanged, this, [&] { steps << clock.elapsed(); });
-        clock.start();
+        int steps = 0;
+        connect(field_, &QLineEdit::textChanged, this, [&] { ++steps; });
         QTest::mousePress(spin_, Qt::LeftButton, Qt::NoModifier, arrow(true).center());
-        QTest::qWait(900);
+        QCOMPARE(steps, 1);
+        QCOMPARE(repeatInterval(), 400);
+        tick();
+        QCOMPARE(steps, 2);
+        for (int held = 3; held <= 5; ++held) {
+            QCOMPARE(repeatInterval(), 100);
+            tick();
+            QCOMPARE(steps, held);
+        }
         QTest::mouseRelease(spin_, Qt::LeftButton, Qt::NoModifier, arrow(true).center());
-        const int held = int(steps.size());
-        QTest::qWait(300);
-
-        QCOMPARE(steps.size(), held); // no step after the release
-        QVERIFY2(held >= 4, qPrintable(QString::number(held)));
-        QCOMPARE(field_->text(), QString::number(held));
-        QVERIFY(steps[0] < 100);
-        // Qt lets its coarse timers fire up to 5 % early, and the clock counts whole milliseconds.
-        QVERIFY2(steps[1] >= 375 && steps[1] < 480, qPrintable(QString::number(steps[1])));
-        QList<qint64> intervals;
-        for (int i = 2; i < held; ++i)
-            intervals << steps[i] - steps[i - 1];
-        std::sort(intervals.begin(), intervals.end());
-        const qint64 median = intervals[intervals.size() / 2];
-        QVERIFY2(median >= 90 && median < 130, qPrintable(QString::number(median)));
+        QCOMPARE(repeatInterval(), 0); // no step after the release
+        QCOMPARE(field_->text(), QString::number(steps));
     }
 
     void leavingBringsANumberIntoRange_data() {
@@ -246,6 +241,20 @@ private slots:
     }
 
 private:
+    // The interval of the spin edit's one running timer, 0 when none runs.
+    int repeatInterval() const {
+        const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(spin_);
+        return timers.size() == 1 ? timers.first().interval : timers.isEmpty() ? 0 : -1;
+    }
+
+    // One tick of that timer, as the event loop would deliver it.
+    void tick() {
+        const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(spin_);
+        QCOMPARE(timers.size(), 1);
+        QTimerEvent event(timers.first().timerId);
+        QCoreApplication::sendEvent(spin_, &event);
+    }
+
     // Gives the spin edit the focus by a click and replaces its text by pasting, as a user can
     // enter text that typing refuses.
     bool setText(const QByteArray& text) {
