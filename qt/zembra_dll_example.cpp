@@ -1,7 +1,7 @@
 // The tool's start-up: bind the programmer library, then create the window and run the loop.
 
-#include "device/library_path_restart.h"
-#include "device/standard_streams.h"
+#include "process/library_path_restart.h"
+#include "process/standard_streams.h"
 #include "qt/main_window_show.h"
 #include "qt/maintest.h"
 #include "qt/no_display_exit.h"
@@ -17,7 +17,7 @@ ZEMBRA_RESTART_WITHOUT_RELATIVE_LIBRARY_PATH(zembra::window::programName,
                                              zembra::window::startUpFailureStatus);
 
 int main(int argc, char* argv[]) {
-    zembra::device::ensureStandardStreamsOpen();
+    zembra::process::ensureStandardStreamsOpen();
     // The library is bound before anything else exists; without it there is no window.
     zembra::window::StartUp started = zembra::window::startUp();
     if (!started.binding) {

@@ -1,6 +1,6 @@
 #include "replay/line_output.h"
 
-#include "device/standard_streams.h"
+#include "process/standard_streams.h"
 #include "text/system_error_text.h"
 
 #include <algorithm>
@@ -153,7 +153,7 @@ void LineOutput::writeWholeLinesFromHandler() {
 }
 
 void prepareStandardStreams() {
-    device::ensureStandardStreamsOpen();
+    process::ensureStandardStreamsOpen();
 #ifdef _WIN32
     _setmode(_fileno(stdin), _O_BINARY);
 #else

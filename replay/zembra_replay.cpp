@@ -1,9 +1,9 @@
 // zembra_replay [--library PATH] [--check] FILE: makes the calls of a recorded trace again, in
 // order, through the programmer library, and prints each call's line as the tracer writes it.
 
-#include "device/full_path.h"
+#include "process/full_path.h"
 #include "device/library_binding.h"
-#include "device/library_path_restart.h"
+#include "process/library_path_restart.h"
 #include "replay/exit_status.h"
 #include "replay/input_text.h"
 #include "replay/line_output.h"
@@ -81,7 +81,7 @@ int replay(const std::vector<std::string>& arguments) {
 
     auto bound =
         options.library
-            ? zembra::device::LibraryBinding::bind(zembra::device::fullPath(*options.library))
+            ? zembra::device::LibraryBinding::bind(zembra::process::fullPath(*options.library))
             : zembra::device::LibraryBinding::bind();
     if (!bound.binding)
         return fail(bound.error);

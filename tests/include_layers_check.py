@@ -14,13 +14,14 @@ import sys
 BELOW = {
     "text": set(),
     "device": {"text"},
+    "process": {"device", "text"},
     "trace_file": {"text"},
     "commands": {"device", "text"},
     "simulator": {"device", "text", "trace_file"},
     "tracer": {"device", "text", "trace_file"},
-    "replay": {"device", "text", "trace_file", "tracer"},
+    "replay": {"device", "process", "text", "trace_file", "tracer"},
     "window": {"commands", "device", "text"},
-    "qt": {"window", "commands", "device", "text"},
+    "qt": {"window", "commands", "device", "process", "text"},
     "win32": {"window", "commands", "device", "text"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z0-9_]+)/', re.M)

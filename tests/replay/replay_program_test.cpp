@@ -2,7 +2,7 @@
 // session recorded through the tracer replayed and checked, bad input refused before any call,
 // and a call that faults reported with its line.
 
-#include "device/full_path.h"
+#include "process/full_path.h"
 #include "tests/replay/untimed_line.h"
 #include "tests/support/child_process.h"
 
@@ -80,7 +80,7 @@ std::string recordedSession() {
     writeFile(session, "# clicked by hand\n\n" + textOf(handSession));
     const std::string recording = temporaryPath("hand.trace");
     auto environment = simulatorEnvironment("");
-    environment["ZEMBRA_TRACE_TARGET"] = zembra::device::fullPath(ZEMBRA_SIMULATOR_PATH);
+    environment["ZEMBRA_TRACE_TARGET"] = zembra::process::fullPath(ZEMBRA_SIMULATOR_PATH);
     environment["ZEMBRA_TRACE_FILE"] = recording;
     const ChildRun run =
         runChild(replayProgram, {"--library", ZEMBRA_TRACER_PATH, session}, environment);
@@ -286,7 +286,7 @@ TEST(ReplayProgram, ALibraryOfAnotherToolchainIsBoundAndItsConventionChecked) {
         writeFile(input, "QCloseZembra\nQShiftByte 2 3\n");
         auto environment = simulatorEnvironment("");
         if (c.traced) {
-            environment["ZEMBRA_TRACE_TARGET"] = zembra::device::fullPath(c.library);
+            environment["ZEMBRA_TRACE_TARGET"] = zembra::process::fullPath(c.library);
             environment["ZEMBRA_TRACE_FILE"] = temporaryPath("vendor_build_recorded.trace");
         }
         const ChildRun run =

@@ -17,18 +17,18 @@
 // started again that still finds such entries does not start a third time but gives one line and
 // ends with the status given. Nothing is done on other systems.
 
-namespace zembra::device {
+namespace zembra::process {
 
 void restartWithoutRelativeLibraryPath(const char* programName, int refusalStatus, char** argv,
                                        char** environment);
 
-} // namespace zembra::device
+} // namespace zembra::process
 
 #ifdef __linux__
 #define ZEMBRA_RESTART_WITHOUT_RELATIVE_LIBRARY_PATH(programName, refusalStatus)                   \
     static void zembraRestartWithoutRelativeLibraryPath(int, char** argv, char** environment) {    \
-        zembra::device::restartWithoutRelativeLibraryPath(programName, refusalStatus, argv,        \
-                                                          environment);                            \
+        zembra::process::restartWithoutRelativeLibraryPath(programName, refusalStatus, argv,       \
+                                                           environment);                           \
     }                                                                                              \
     [[gnu::section(".preinit_array"), gnu::used]] static void (*zembraRestartAtStart)(             \
         int, char**, char**) = zembraRestartWithoutRelativeLibraryPath

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace zembra::device {
+namespace zembra::process {
 
 // Makes sure descriptors 0, 1 and 2 are open, on /dev/null where they were closed. A program
 // started with one of them closed would otherwise give that number to the next file it opens,
@@ -9,4 +9,4 @@ namespace zembra::device {
 // Windows, whose handles are not handed out again by number.
 void ensureStandardStreamsOpen();
 
-} // namespace zembra::device
+} // namespace zembra::process

@@ -1,4 +1,4 @@
-#include "device/standard_streams.h"
+#include "process/standard_streams.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #endif
 
-namespace zembra::device {
+namespace zembra::process {
 
 void ensureStandardStreamsOpen() {
 #ifndef _WIN32
@@ -24,4 +24,4 @@ void ensureStandardStreamsOpen() {
 #endif
 }
 
-} // namespace zembra::device
+} // namespace zembra::process

@@ -1,4 +1,4 @@
-#include "device/full_path.h"
+#include "process/full_path.h"
 
 #include <cerrno>
 #include <vector>
@@ -9,7 +9,7 @@
 #include <unistd.h>
 #endif
 
-namespace zembra::device {
+namespace zembra::process {
 
 std::string fullPath(const std::string& path) {
 #ifdef _WIN32
@@ -29,4 +29,4 @@ std::string fullPath(const std::string& path) {
 #endif
 }
 
-} // namespace zembra::device
+} // namespace zembra::process

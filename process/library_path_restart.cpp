@@ -1,4 +1,4 @@
-#include "device/library_path_restart.h"
+#include "process/library_path_restart.h"
 
 #include "device/library_choice.h"
 
@@ -14,7 +14,7 @@
 // Runs before any library's initialisation: only the C library's plain functions, the heap and
 // std::string are used, and the environment is read from the array the loader passes.
 
-namespace zembra::device {
+namespace zembra::process {
 
 namespace {
 
@@ -72,7 +72,7 @@ void restartWithoutRelativeLibraryPath(const char* programName, int refusalStatu
             // The loader takes the last of several; the program reads the first.
             if (++searchPaths == 1)
                 firstSearchPath = value;
-            const SearchPathEntries entries = splitSearchPath(value);
+            const device::SearchPathEntries entries = device::splitSearchPath(value);
             dropped.insert(dropped.end(), entries.relative.begin(), entries.relative.end());
         }
         ++variable;
@@ -86,7 +86,7 @@ void restartWithoutRelativeLibraryPath(const char* programName, int refusalStatu
     }
 
     std::string kept;
-    for (const std::string& entry : splitSearchPath(firstSearchPath).full)
+    for (const std::string& entry : device::splitSearchPath(firstSearchPath).full)
         kept += (kept.empty() ? "" : ":") + entry;
     const std::string keptVariable = searchPathName + kept;
     std::vector<char*> newEnvironment;
@@ -113,4 +113,4 @@ void restartWithoutRelativeLibraryPath(const char* programName, int refusalStatu
     _exit(refusalStatus);
 }
 
-} // namespace zembra::device
+} // namespace zembra::process
