@@ -353,6 +353,12 @@ std::optional<FileIdentity> currentIdentity(const std::string& path) {
     return identity(status);
 }
 
+// The loader's message without the path it begins with, which the caller names already.
+std::string withoutPath(const std::string& message, const std::string& path) {
+    const std::string prefix = path + ": ";
+    return message.compare(0, prefix.size(), prefix) == 0 ? message.substr(prefix.size()) : message;
+}
+
 } // namespace
 
 DynamicLibrary::DynamicLibrary(const std::string& fileName) {
@@ -378,7 +384,7 @@ DynamicLibrary::DynamicLibrary(const std::string& fileName) {
     handle_ = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* reason = dlerror();
-        error_ = reason ? reason : "unknown loader error";
+        error_ = reason ? withoutPath(reason, fileName) : "unknown loader error";
         if (std::optional<std::string> foreign = foreignFile(fileName))
             error_ = *foreign;
     }

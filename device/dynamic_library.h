@@ -14,7 +14,8 @@ public:
     // and error() holds the reason: the file's own headers where they tell more than the loader
     // (cut short, built for another machine, a DLL of the other width, the other system's kind
     // of library), else the loader's message. On Windows, where a caller may give a bare name,
-    // it names the file by its full path; on Linux callers give the path and name it.
+    // it names the file by its full path; on Linux callers give the path and name it, so the
+    // loader's message is given without it.
     explicit DynamicLibrary(const std::string& fileName);
     ~DynamicLibrary();
 

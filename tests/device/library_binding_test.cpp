@@ -244,6 +244,15 @@ TEST(LibraryBinding, RefusesALibraryShorterThanItsHeadersSay) {
 }
 
 #ifdef __linux__
+// A text by the library's name: the loader's reason, with the path named once.
+TEST(LibraryBinding, NamesATextFileOnce) {
+    const std::string path = libraryFile("see the vendor's notes\n");
+    const device::LibraryBinding::Result bound = device::LibraryBinding::bind(path);
+    EXPECT_FALSE(bound.binding);
+    EXPECT_EQ(bound.error, "cannot load the programmer library " + path + ": file too short");
+    std::remove(path.c_str());
+}
+
 } // namespace
 } // namespace zembra
 
