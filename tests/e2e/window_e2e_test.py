@@ -899,6 +899,20 @@ class RefusalTest(unittest.TestCase):
         self.assertIn("libzembra.so", lines[0])
         self.assertIn("cannot", lines[0])
 
+    def test_library_cut_short(self):
+        # A partial copy of the simulator beside the program: refused before it is mapped, which
+        # would end the program with SIGBUS.
+        simulator = os.path.join(os.path.dirname(OPTIONS.program), "libzembra.so")
+        cut = os.path.join(tempfile.mkdtemp(prefix="cut-", dir=DESK.folder), "libzembra.so")
+        with open(simulator, "rb") as whole, open(cut, "wb") as part:
+            part.write(whole.read(4000))
+        status, stderr = self.run_refused(cut)
+        self.assertEqual(status, 1, f"exit status; standard error:\n{stderr}")
+        lines = stderr.splitlines()
+        self.assertEqual(len(lines), 1, f"one line on standard error, got:\n{stderr}")
+        self.assertRegex(lines[0], r"/libzembra\.so: it is cut short: 4000 bytes, "
+                                   r"its segments need \d+$")
+
     def test_library_lacking_an_entry_point(self):
         if not OPTIONS.broken_library:
             self.skipTest("no --broken-library given")
