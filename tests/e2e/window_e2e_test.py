@@ -596,7 +596,9 @@ class AccessibilityTest(ProgramTestCase):
         self.assertEqual((value.get_current_value(), value.get_minimum_value(),
                           value.get_maximum_value()), (0, 0, 255), "value, minimum, maximum")
         # Each value brought into range, shown in the field and passed by QShiftByte.
-        cases = [(7, "7"), (300, "255"), (-4, "0"), (254, "254")]
+        # Numbers beyond a 32-bit integer too, which the bus carries as a double.
+        cases = [(7, "7"), (300, "255"), (-4, "0"), (2 ** 31, "255"), (-2 ** 31 - 1, "0"),
+                 (254, "254")]
         expected = []
         for number, text in cases:
             self.assertTrue(value.set_current_value(number), f"setting {number}")
