@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace zembra::device {
 
@@ -58,11 +59,12 @@ std::optional<std::string> elfCutShort(std::uint64_t length, const FileReader& r
             shortOf(length, end(tableAt, entries * entrySize), "its program headers need"))
         return cut;
 
+    std::vector<unsigned char> table(entries * entrySize);
+    if (!read(tableAt, table.data(), table.size()))
+        return std::nullopt;
     std::uint64_t needed = 0;
     for (std::uint64_t i = 0; i < entries; ++i) {
-        unsigned char entry[56];
-        if (!read(tableAt + i * entrySize, entry, entrySize))
-            return std::nullopt;
+        const unsigned char* entry = table.data() + i * entrySize;
         if (field(entry, 4, big) == 0) // PT_NULL: an unused entry
             continue;
         const std::uint64_t offset = wide ? field(entry + 8, 8, big) : field(entry + 4, 4, big);
@@ -98,11 +100,12 @@ std::optional<std::string> peCutShort(std::uint64_t length, const FileReader& re
     if (std::optional<std::string> cut = shortOf(length, headersNeed, "its headers need"))
         return cut;
 
+    std::vector<unsigned char> table(40 * sections);
+    if (!read(tableAt, table.data(), table.size()))
+        return std::nullopt;
     std::uint64_t needed = 0;
     for (std::uint64_t i = 0; i < sections; ++i) {
-        unsigned char section[40];
-        if (!read(tableAt + 40 * i, section, sizeof section))
-            return std::nullopt;
+        const unsigned char* section = table.data() + 40 * i;
         const std::uint64_t inMemory = field(section + 8, 4);
         const std::uint64_t raw = field(section + 16, 4);
         const std::uint64_t at = field(section + 20, 4);
