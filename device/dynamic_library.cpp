@@ -1,10 +1,14 @@
 #include "device/dynamic_library.h"
+#include "device/library_file_extent.h"
 #include "text/system_error_text.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <cstdint>
@@ -161,29 +165,66 @@ std::string loadError(DWORD code, const std::wstring& path) {
     return systemMessage(code, shownPath);
 }
 
+// The file at path, opened for reading and shared for nothing but reading: while it is open no
+// other program can write, cut, rename or delete it, so the file checked is the file loaded.
+// Closed when the object goes away; not open when it can't be opened so.
+class HeldFile {
+public:
+    explicit HeldFile(const std::wstring& path)
+        : handle_(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~HeldFile() {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            CloseHandle(handle_);
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    // What the file lacks of what its headers place in it (see library_file_extent.h).
+    std::optional<std::string> cutShort() const {
+        LARGE_INTEGER length;
+        if (handle_ == INVALID_HANDLE_VALUE || !GetFileSizeEx(handle_, &length))
+            return std::nullopt;
+        const HANDLE file = handle_;
+        return peCutShort(static_cast<std::uint64_t>(length.QuadPart),
+                          [file](std::uint64_t offset, unsigned char* bytes, std::size_t count) {
+                              LARGE_INTEGER at;
+                              at.QuadPart = static_cast<LONGLONG>(offset);
+                              DWORD read = 0;
+                              return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
+                                     ReadFile(file, bytes, static_cast<DWORD>(count), &read,
+                                              nullptr) &&
+                                     read == count;
+                          });
+    }
+
+private:
+    HANDLE handle_;
+};
+
 } // namespace
 
 DynamicLibrary::DynamicLibrary(const std::string& fileName) {
     const std::wstring name = widened(fileName);
-    if (fileName.find_first_of("\\/") == std::string::npos) {
-        // A bare name: only the program's folder and the system folders, never the working
-        // directory or PATH.
-        handle_ =
-            LoadLibraryExW(name.c_str(), nullptr,
-                           LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-        if (!handle_) {
-            const DWORD code = GetLastError();
-            error_ = loadError(code, foundByBareName(name));
-        }
-    } else {
-        // A path: the libraries it imports are looked for in its own folder. The loader takes
-        // that only with a full path, so a relative one is resolved here first.
-        const std::wstring full = fullPath(name);
-        handle_ = LoadLibraryExW(full.c_str(), nullptr,
-                                 LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-        if (!handle_)
-            error_ = loadError(GetLastError(), full);
+    const bool bare = fileName.find_first_of("\\/") == std::string::npos;
+    // The file the loader takes: for a bare name the copy beside the program or in the system
+    // folder; a path made full, since only for a full path does the loader look for the
+    // libraries it imports in its own folder. Checked, and held until the loader has mapped it.
+    const std::wstring path = bare ? foundByBareName(name) : fullPath(name);
+    const HeldFile file(path);
+    if (std::optional<std::string> cut = file.cutShort()) {
+        error_ = narrowed(path) + " is " + *cut;
+        return;
     }
+    // A bare name: only the program's folder and the system folders, never the working
+    // directory or PATH.
+    handle_ =
+        bare ? LoadLibraryExW(name.c_str(), nullptr,
+                              LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32)
+             : LoadLibraryExW(path.c_str(), nullptr,
+                              LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!handle_)
+        error_ = loadError(GetLastError(), path);
 }
 
 DynamicLibrary::~DynamicLibrary() {
@@ -254,15 +295,96 @@ std::optional<std::string> foreignFile(const std::string& path) {
            described(hostMachine, hostClass, withBits);
 }
 
+// Which file a path names, and as it was then: a file changed or replaced since differs.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec modified;
+};
+
+bool operator==(const FileIdentity& a, const FileIdentity& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+}
+
+FileIdentity identity(const struct stat& status) {
+    return {status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+struct ExtentCheck {
+    std::optional<std::string> cutShort; // what is missing, when something is
+    std::optional<FileIdentity> checked; // the file checked; none when none was
+};
+
+// The regular file at path checked through one descriptor, so that its length and its headers
+// are those of the same file. What can't be opened, or is no regular file, is left to the
+// loader, as is a FIFO, which is opened without waiting for a writer.
+ExtentCheck checkExtent(const std::string& path) {
+    ExtentCheck check;
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return check;
+    struct stat status;
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        check.checked = identity(status);
+        check.cutShort = elfCutShort(
+            static_cast<std::uint64_t>(status.st_size),
+            [descriptor](std::uint64_t offset, unsigned char* bytes, std::size_t count) {
+                for (std::size_t done = 0; done < count;) {
+                    const ssize_t read = pread(descriptor, bytes + done, count - done,
+                                               static_cast<off_t>(offset + done));
+                    if (read <= 0)
+                        return false;
+                    done += static_cast<std::size_t>(read);
+                }
+                return true;
+            });
+    }
+    close(descriptor);
+    return check;
+}
+
+// The file at path as it is now; none when it can't be told.
+std::optional<FileIdentity> currentIdentity(const std::string& path) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return identity(status);
+}
+
+// The loader's message without the path it begins with, which the caller names already.
+std::string withoutPath(const std::string& message, const std::string& path) {
+    const std::string prefix = path + ": ";
+    return message.compare(0, prefix.size(), prefix) == 0 ? message.substr(prefix.size()) : message;
+}
+
 } // namespace
 
 DynamicLibrary::DynamicLibrary(const std::string& fileName) {
+    // A file shorter than its headers say is refused before the loader maps it (see
+    // library_file_extent.h). The loader opens the path again, so a file that changed while it
+    // was checked is checked again; one that changes after that, or while it is loaded, can't be
+    // caught from here.
+    for (int attempt = 0;; ++attempt) {
+        const ExtentCheck check = checkExtent(fileName);
+        if (check.cutShort) {
+            error_ = "it is " + *check.cutShort;
+            return;
+        }
+        if (!check.checked || currentIdentity(fileName) == check.checked)
+            break;
+        if (attempt == 2) {
+            error_ = "it kept changing while it was being loaded";
+            return;
+        }
+    }
     // Every caller gives a path, so the loader searches nothing: the programmer library's is
     // chosen by library_choice.h, and the tracer's target must be a full path.
     handle_ = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* reason = dlerror();
-        error_ = reason ? reason : "unknown loader error";
+        error_ = reason ? withoutPath(reason, fileName) : "unknown loader error";
         if (std::optional<std::string> foreign = foreignFile(fileName))
             error_ = *foreign;
     }

@@ -65,8 +65,9 @@ int FormSpinEdit::value() const {
     return window::spinValue(text().toStdString(), range_);
 }
 
-void FormSpinEdit::setValue(int number) {
-    showText(window::spinStepped(std::to_string(number), 0, range_));
+void FormSpinEdit::setValueFrom(double number) {
+    if (const std::optional<std::string> text = window::spinTextSetTo(number, range_))
+        showText(*text);
 }
 
 void FormSpinEdit::stepBy(int steps) {

@@ -18,7 +18,9 @@ namespace zembra::qt {
 // Qt's accessibility does for every spin box; its increase and decrease step by that size.
 class FormSpinEdit : public QAbstractSpinBox {
     Q_OBJECT
-    Q_PROPERTY(int value READ value WRITE setValue)
+    // A floating-point number, as assistive technology sets it, so that one beyond the range of
+    // int reaches setValueFrom as it is.
+    Q_PROPERTY(double value READ value WRITE setValueFrom)
     Q_PROPERTY(int minimum READ minimum CONSTANT)
     Q_PROPERTY(int maximum READ maximum CONSTANT)
     Q_PROPERTY(int stepSize READ stepSize CONSTANT)
@@ -27,8 +29,9 @@ public:
 
     // The text's value as the commands read it (see spinValue).
     int value() const;
-    // Shows the number brought into range, in decimal, as stepping shows its result.
-    void setValue(int number);
+    // Shows a number set from outside brought into range, in decimal, as stepping shows its
+    // result (see spinTextSetTo); NaN changes nothing.
+    void setValueFrom(double number);
     int minimum() const { return range_.minimum; }
     int maximum() const { return range_.maximum; }
     int stepSize() const { return 1; }

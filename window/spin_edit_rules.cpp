@@ -2,6 +2,8 @@
 
 #include "window/spin_value.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace zembra::window {
@@ -32,6 +34,13 @@ std::optional<std::string> spinTextOnLeaving(const std::string& text, const Spin
     if (!number || clamped(*number, range) == *number)
         return std::nullopt;
     return std::to_string(clamped(*number, range));
+}
+
+std::optional<std::string> spinTextSetTo(double number, const SpinRange& range) {
+    if (std::isnan(number))
+        return std::nullopt;
+    const double inRange = std::clamp(number, double(range.minimum), double(range.maximum));
+    return std::to_string(std::lround(inRange));
 }
 
 } // namespace zembra::window

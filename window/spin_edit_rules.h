@@ -25,4 +25,10 @@ std::string spinStepped(const std::string& text, int steps, const SpinRange& ran
 // nearer bound, in decimal. None when the text stays as it is (a number in range, or no number).
 std::optional<std::string> spinTextOnLeaving(const std::string& text, const SpinRange& range);
 
+// The text for a number set from outside, as assistive technology sets a value, a floating-point
+// number: the nearest whole number (halves away from zero, as the toolkit rounds) brought into the
+// range, in decimal. The bounds are applied before the conversion, so a number however far out of
+// range, or infinite, gives the nearer bound. None for NaN, which changes nothing.
+std::optional<std::string> spinTextSetTo(double number, const SpinRange& range);
+
 } // namespace zembra::window

@@ -596,7 +596,9 @@ class AccessibilityTest(ProgramTestCase):
         self.assertEqual((value.get_current_value(), value.get_minimum_value(),
                           value.get_maximum_value()), (0, 0, 255), "value, minimum, maximum")
         # Each value brought into range, shown in the field and passed by QShiftByte.
-        cases = [(7, "7"), (300, "255"), (-4, "0"), (254, "254")]
+        # Numbers beyond a 32-bit integer too, which the bus carries as a double.
+        cases = [(7, "7"), (300, "255"), (-4, "0"), (2 ** 31, "255"), (-2 ** 31 - 1, "0"),
+                 (254, "254")]
         expected = []
         for number, text in cases:
             self.assertTrue(value.set_current_value(number), f"setting {number}")
@@ -898,6 +900,20 @@ class RefusalTest(unittest.TestCase):
         self.assertEqual(len(lines), 1, f"one line on standard error, got:\n{stderr}")
         self.assertIn("libzembra.so", lines[0])
         self.assertIn("cannot", lines[0])
+
+    def test_library_cut_short(self):
+        # A partial copy of the simulator beside the program: refused before it is mapped, which
+        # would end the program with SIGBUS.
+        simulator = os.path.join(os.path.dirname(OPTIONS.program), "libzembra.so")
+        cut = os.path.join(tempfile.mkdtemp(prefix="cut-", dir=DESK.folder), "libzembra.so")
+        with open(simulator, "rb") as whole, open(cut, "wb") as part:
+            part.write(whole.read(4000))
+        status, stderr = self.run_refused(cut)
+        self.assertEqual(status, 1, f"exit status; standard error:\n{stderr}")
+        lines = stderr.splitlines()
+        self.assertEqual(len(lines), 1, f"one line on standard error, got:\n{stderr}")
+        self.assertRegex(lines[0], r"/libzembra\.so: it is cut short: 4000 bytes, "
+                                   r"its segments need \d+$")
 
     def test_library_lacking_an_entry_point(self):
         if not OPTIONS.broken_library:

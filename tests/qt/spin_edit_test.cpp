@@ -7,12 +7,14 @@
 #include "tests/support/main_window_test.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QStyleOptionSpinBox>
 #include <QtTest>
 
 #include <algorithm>
+#include <limits>
 
 using zembra::qt::FormButton;
 using zembra::qt::FormSpinEdit;
@@ -238,6 +240,38 @@ private slots:
         }
         QTest::mouseClick(form()->findChild<FormButton*>(button), Qt::LeftButton);
         QCOMPARE(programmer()->calls, std::vector<Call>{call});
+    }
+
+    // A value set as assistive technology sets it, a floating-point number through the spin
+    // edit's accessible value: the nearest whole number brought into range, however far out
+    // of range it is; NaN leaves the field as it is.
+    void valueSetFromOutside_data() {
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("text"); // starting from "12"
+        constexpr double infinity = std::numeric_limits<double>::infinity();
+        QTest::newRow("in range") << 7.0 << "7";
+        QTest::newRow("a half, rounded away from zero") << 254.5 << "255";
+        QTest::newRow("below a half") << 3.49 << "3";
+        QTest::newRow("above the maximum") << 300.0 << "255";
+        QTest::newRow("2^31") << 2147483648.0 << "255";
+        QTest::newRow("1e300") << 1e300 << "255";
+        QTest::newRow("infinity") << infinity << "255";
+        QTest::newRow("below the minimum") << -4.0 << "0";
+        QTest::newRow("below -2^31") << -2147483649.0 << "0";
+        QTest::newRow("minus infinity") << -infinity << "0";
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << "12";
+    }
+
+    void valueSetFromOutside() {
+        QFETCH(double, number);
+        QFETCH(QString, text);
+        QVERIFY(setText("12"));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(spin_);
+        QVERIFY(accessible && accessible->valueInterface());
+        accessible->valueInterface()->setCurrentValue(number);
+        QCOMPARE(field_->text(), text);
+        QTest::mouseClick(form()->Button9, Qt::LeftButton);
+        QCOMPARE(programmer()->calls, (std::vector<Call>{{"QShiftByte", {text.toInt(), 1}}}));
     }
 
 private:

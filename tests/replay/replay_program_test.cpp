@@ -2,6 +2,7 @@
 // session recorded through the tracer replayed and checked, bad input refused before any call,
 // and a call that faults reported with its line.
 
+#include "device/library_binding.h"
 #include "process/full_path.h"
 #include "tests/replay/untimed_line.h"
 #include "tests/support/child_process.h"
@@ -152,16 +153,27 @@ TEST(ReplayProgram, BadLinesAreReportedAndNothingIsCalled) {
     }
 }
 
+// The first 4000 bytes of the simulator, as a partial copy holds them.
+std::string simulatorCutShort() {
+    const std::string path = temporaryPath(zembra::device::programmerLibraryName);
+    writeFile(path, fileText(ZEMBRA_SIMULATOR_PATH).substr(0, 4000));
+    return path;
+}
+
 TEST(ReplayProgram, AnUnreadableInputOrALibraryNotBoundGivesOneLine) {
     const std::string input = temporaryPath("good.trace");
     writeFile(input, "QOpenZembra -1\n");
     const struct {
         const char* what;
         std::vector<std::string> arguments;
+        std::string saying = {}; // a part of the line
     } cases[] = {
         {"no such input", {temporaryPath("missing.trace")}},
         {"no such library", {"--library", temporaryPath("missing_library"), input}},
         {"an incomplete library", {"--library", ZEMBRA_BROKEN_SIMULATOR_PATH, input}},
+        {"a library cut short",
+         {"--library", simulatorCutShort(), input},
+         " is cut short: 4000 bytes, its "},
     };
     for (const auto& c : cases) {
         const std::string simulatorTrace = temporaryPath("unread.simtrace");
@@ -169,6 +181,7 @@ TEST(ReplayProgram, AnUnreadableInputOrALibraryNotBoundGivesOneLine) {
             runChild(replayProgram, c.arguments, simulatorEnvironment(simulatorTrace));
         EXPECT_EQ(run.exitCode, 2) << c.what;
         EXPECT_EQ(linesOf(run.errors).size(), 1u) << c.what << ": " << run.errors;
+        EXPECT_NE(run.errors.find(c.saying), std::string::npos) << c.what << ": " << run.errors;
         EXPECT_EQ(run.output, "") << c.what;
         EXPECT_EQ(fileText(simulatorTrace), "") << c.what;
     }
@@ -232,6 +245,26 @@ TEST(ReplayProgram, ACallThatMisbehavesIsReportedWithItsLine) {
 }
 
 #ifdef _WIN32
+// The tracer's target cut short: the tracer's one line says so. (On Linux the tracer's own tests
+// give it such a target.)
+TEST(ReplayProgram, ATracerTargetCutShortIsNamedInTheTracersLine) {
+    const std::string input = temporaryPath("traced.trace");
+    writeFile(input, "QOpenZembra -1\n");
+    auto environment = simulatorEnvironment("");
+    const std::string target = zembra::process::fullPath(simulatorCutShort());
+    environment["ZEMBRA_TRACE_TARGET"] = target;
+    environment["ZEMBRA_TRACE_FILE"] = temporaryPath("cut_short_recorded.trace");
+    const ChildRun run =
+        runChild(replayProgram, {"--library", ZEMBRA_TRACER_PATH, input}, environment);
+    const std::vector<std::string> errors = linesOf(run.errors);
+    ASSERT_FALSE(errors.empty());
+    const std::string begins = "zembra tracer: cannot load the programmer library " + target +
+                               ": " + target + " is cut short: 4000 bytes, its sections need ";
+    EXPECT_EQ(errors.front().rfind(begins, 0), 0u) << errors.front();
+    EXPECT_NE(errors.front().find("; calls are not forwarded"), std::string::npos)
+        << errors.front();
+}
+
 // ExitProcess passes by the C runtime's exit hooks: the binding's own line names the call.
 TEST(ReplayProgram, ACallThatEndsTheProcessWithExitProcessIsNamed) {
     const std::string input = temporaryPath("exit_process.trace");

@@ -23,6 +23,7 @@ struct Refusal {
     std::vector<std::string> reason;   // parts of the line on standard error
     bool throughLink = false;          // the target is reached through a symbolic link
     bool traceFile = true;             // ZEMBRA_TRACE_FILE is set
+    std::size_t cutTo = 0;             // the target is a copy of the first cutTo bytes of it
 };
 
 void PrintTo(const Refusal& refusal, std::ostream* out) {
@@ -48,6 +49,12 @@ const Refusal refusals[] = {
      ZEMBRA_TRACER_PATH,
      {"ZEMBRA_TRACE_TARGET=" ZEMBRA_TRACER_PATH " leads to the tracer itself"}},
     {"ALinkToTheTracer", ZEMBRA_TRACER_PATH, {"leads to the tracer itself"}, true},
+    {"CutShort",
+     ZEMBRA_SIMULATOR_PATH,
+     {"cannot load the programmer library ", ": it is cut short: 4000 bytes, its segments need "},
+     false,
+     true,
+     4000},
 };
 
 class TracerRefusal : public testing::TestWithParam<Refusal> {};
@@ -58,6 +65,10 @@ TEST_P(TracerRefusal, ForwardsNothing) {
     const std::string link = temporaryPath("libzembra.so");
     if (refusal.target) {
         environment["ZEMBRA_TRACE_TARGET"] = *refusal.target;
+        if (refusal.cutTo) {
+            writeFile(link, fileText(*refusal.target).substr(0, refusal.cutTo));
+            environment["ZEMBRA_TRACE_TARGET"] = link;
+        }
         if (refusal.throughLink) {
             ASSERT_EQ(symlink(refusal.target->c_str(), link.c_str()), 0);
             environment["ZEMBRA_TRACE_TARGET"] = link;

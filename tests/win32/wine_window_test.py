@@ -831,6 +831,13 @@ class RefusalTest(ProgramTestCase):
         line = self.refused("library-in-working-directory", working_library=OPTIONS.simulator)
         self.assertIn("zembra.dll", line)
 
+    def test_library_cut_short(self):
+        cut = os.path.join(DESK.folder, "cut-short.dll")
+        with open(OPTIONS.simulator, "rb") as whole, open(cut, "wb") as part:
+            part.write(whole.read(4000))
+        line = self.refused("beside-cut-library", cut)
+        self.assertRegex(line, r"\\zembra\.dll is cut short: 4000 bytes, its sections need \d+$")
+
     def test_library_lacking_an_entry_point(self):
         if not OPTIONS.broken_library:
             self.skipTest("no --broken-library given")
