@@ -412,7 +412,12 @@ class RunningProgram(TracedProgram):
         label.clear_cache()
         return label.get_name()
 
-    def field_text(self, field):
+    def field_text(self, name):
+        """The text of the named field (the spin edit) as the accessibility bus has it."""
+        return self.text_and_selection(self.accessible(name))[0]
+
+    @staticmethod
+    def text_and_selection(field):
         """The text of an accessible field and the part of it selected (start and end), or
         None when nothing is."""
         field.clear_cache()
@@ -431,7 +436,7 @@ class RunningProgram(TracedProgram):
         last = []
 
         def shown():
-            last[:] = [self.field_text(field)]
+            last[:] = [self.text_and_selection(field)]
             return last[0][0] == text and (completed is None or last[0][1] == completed)
         try:
             wait_until(shown, what)
@@ -515,23 +520,6 @@ class KeyboardTest(ProgramTestCase, KeyboardScenarios):
                 running.key(enter)
                 running.expect_trace_ends(expected + [FIRST_CALLS["Button1"]],
                                           f"{enter} after the whole Tab cycle")
-                running.stop()
-
-    def test_out_of_range_number_clamped_on_leaving_the_spin_edit(self):
-        cases = [
-            ("300", "QShiftByte 255 1"),
-            ("256", "QShiftByte 255 1"),
-            ("255", "QShiftByte 255 1"),
-            ("7", "QShiftByte 7 1"),
-        ]
-        for typed, call in cases:
-            with self.subTest(typed=typed):
-                running = self.start()
-                running.tab_to("SpinEdit1")
-                running.type(typed)
-                running.key("Tab")  # on to QShiftByte
-                running.key("Return")
-                running.expect_trace_ends([call], f"{typed} typed into the spin edit")
                 running.stop()
 
 

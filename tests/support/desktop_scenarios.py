@@ -14,8 +14,9 @@ Each class here is mixed into a unittest.TestCase of a suite, which gives:
 - library_file_name: the library's file name on the platform.
 
 The program those give is a TracedProgram (desktop_session.py) that can also tab_to(control),
-expect_focus(control, what), label_text(label), expect_combo_box(combo, text, index, what),
-screen_reader_names(controls), request_close() and wait_for_exit().
+expect_focus(control, what), label_text(label), field_text(spin_edit),
+expect_combo_box(combo, text, index, what), screen_reader_names(controls), request_close() and
+wait_for_exit().
 """
 
 import re
@@ -40,6 +41,13 @@ def click_each_button(running, table):
     running.expect_trace_ends(expected, "after the last click")
 
 
+def empty_spin_edit(running):
+    """Tabs on to the spin edit and deletes its text."""
+    running.tab_to("SpinEdit1")
+    running.key("End", "BackSpace")
+    running.expect_field("SpinEdit1", "", "the spin edit emptied")
+
+
 class MouseScenarios:
     def test_each_button_makes_its_one_call(self):
         click_each_button(self.start(), self.table)
@@ -61,6 +69,29 @@ class KeyboardScenarios:
                 running.expect_focus(self.table.first_focus, "the first focus")
                 running.key(enter)
                 running.expect_trace_ends(["QOpenZembra -1"], f"{enter} right after the start")
+
+    def test_spin_edit_keys_and_clamping_on_leaving(self):
+        # typed: keys typed into the emptied spin edit; text while it has the focus; text after
+        # leaving it; the data byte QShiftByte then receives.
+        cases = [
+            ("300", "300", "255", 255),
+            ("256", "256", "255", 255),
+            ("255", "255", "255", 255),
+            ("7", "7", "7", 7),
+            ("-7", "-7", "0", 0),
+            ("+12", "+12", "+12", 12),
+            ("1a2", "12", "12", 12),  # a letter refused
+            ("7 x!", "7", "7", 7),  # a blank and signs refused
+        ]
+        for typed, while_focused, after, byte in cases:
+            with self.subTest(typed=typed), self.started() as running:
+                empty_spin_edit(running)
+                running.type(typed)
+                running.expect_field("SpinEdit1", while_focused, f"{typed!r} typed")
+                running.key("Tab")  # on to QShiftByte
+                running.expect_field("SpinEdit1", after, "after leaving")
+                running.key("Return")
+                running.expect_trace_ends([f"QShiftByte {byte} 1"], f"{typed!r} typed")
 
     def test_combo_box_emptied_and_completed_by_typing(self):
         # D is bits 0-1 of the word, L bits 6-7; each field is the item's index plus one.

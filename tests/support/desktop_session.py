@@ -167,8 +167,8 @@ class DesktopSession:
 class TracedProgram:
     """One start of the program on the simulator: its process (process), the simulator's trace
     (trace_path) and its standard error (stderr_path), on the desk given (desk). A subclass
-    gives click(name), the Button8 of the window among them, and label_text(name), a label's
-    text as its desk reads it."""
+    gives click(name), the Button8 of the window among them, and label_text(name) and
+    field_text(name), a label's text and a field's as its desk reads them."""
 
     def stderr(self):
         with open(self.stderr_path, errors="replace") as stderr:
@@ -214,6 +214,18 @@ class TracedProgram:
             wait_until(shows, what)
         except AssertionError:
             fail(f"{what}: expected {expected!r}, {name} says {last[0]!r}")
+
+    def expect_field(self, name, expected, what):
+        """Waits until the field (the spin edit, say) shows the expected text."""
+        last = []
+
+        def shows():
+            last[:] = [self.field_text(name)]
+            return last[0] == expected
+        try:
+            wait_until(shows, what)
+        except AssertionError:
+            fail(f"{what}: expected {expected!r}, {name} shows {last[0]!r}")
 
     def expect_trace_ends(self, expected, what):
         """Closes a sequence with a click on QGetPins: X delivers input in order, so whatever a

@@ -36,7 +36,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.p
 from control_table import ControlTable  # noqa: E402
 from desktop_scenarios import (CloseScenarios, KeyboardScenarios, LabelsScenarios,  # noqa: E402
                                MouseScenarios, RefusalScenarios, ScreenReaderScenarios,
-                               click_each_button)
+                               click_each_button, empty_spin_edit)
 from desktop_session import TracedProgram, run_tests  # noqa: E402
 from wine_desk import (DPI, WAIT_SECONDS, WINE_CRASH, WineCrashed, WineDesk,  # noqa: E402
                        fail, wait_until, windows_path)
@@ -191,6 +191,9 @@ class RunningProgram(TracedProgram):
 
     def label_text(self, name):
         return self.control(name)["text"]
+
+    # The reader reads a field's text as it reads a label's: the window text.
+    field_text = label_text
 
     def expect_combo_box(self, combo, text, index, what, completed=None):
         """Waits until the combo box shows text with the selection index, and the part
@@ -382,33 +385,6 @@ class KeyboardTest(ProgramTestCase, KeyboardScenarios):
         running.key("Tab", "Tab", "Return")  # on to QShiftByte_OutIn
         running.expect_trace_ends(["QShiftByte_OutIn 0 3 0"], "Mode without a selected item")
 
-    @staticmethod
-    def empty_spin_edit(running):
-        running.tab_to("SpinEdit1")
-        running.key("End", "BackSpace")
-        running.expect_control("SpinEdit1", "the spin edit emptied", text="")
-
-    def test_spin_edit_keys_and_clamping_on_leaving(self):
-        # typed: keys typed into the emptied spin edit; text while it has the focus; text after
-        # leaving it; the data byte QShiftByte then receives.
-        cases = [
-            ("300", "300", "255", 255),
-            ("256", "256", "255", 255),
-            ("-7", "-7", "0", 0),
-            ("+12", "+12", "+12", 12),
-            ("1a2", "12", "12", 12),  # a letter refused
-            ("7 x!", "7", "7", 7),  # a blank and signs refused
-        ]
-        for typed, while_focused, after, byte in cases:
-            with self.subTest(typed=typed), self.started() as running:
-                self.empty_spin_edit(running)
-                running.type(typed)
-                running.expect_control("SpinEdit1", f"{typed!r} typed", text=while_focused)
-                running.key("Tab")
-                running.expect_control("SpinEdit1", "after leaving", text=after)
-                running.key("Return")
-                running.expect_trace_ends([f"QShiftByte {byte} 1"], f"{typed!r} typed")
-
     def test_spin_edit_arrow_keys_step_within_the_range(self):
         cases = [
             ("0", ["Up", "Up", "Up"], "3"),
@@ -419,14 +395,14 @@ class KeyboardTest(ProgramTestCase, KeyboardScenarios):
         ]
         for typed, keys, text in cases:
             with self.subTest(typed=typed, keys=keys), self.started() as running:
-                self.empty_spin_edit(running)
+                empty_spin_edit(running)
                 running.type(typed)
                 running.key(*keys)
                 running.expect_control("SpinEdit1", f"{keys} after {typed!r}", text=text)
 
     def test_enter_in_the_spin_edit_is_refused(self):
         running = self.start()
-        self.empty_spin_edit(running)
+        empty_spin_edit(running)
         running.type("5")
         running.key("Return", "Tab", "Return")
         running.expect_trace_ends(["QShiftByte 5 1"], "Enter in the spin edit, then on QShiftByte")
@@ -438,7 +414,7 @@ class KeyboardTest(ProgramTestCase, KeyboardScenarios):
         ]
         for pasted, after, byte in cases:
             with self.subTest(pasted=pasted), self.started() as running:
-                self.empty_spin_edit(running)
+                empty_spin_edit(running)
                 DESK.reader.put_on_clipboard(pasted)
                 running.key("ctrl+v")
                 running.expect_control("SpinEdit1", f"{pasted!r} pasted", text=pasted)
