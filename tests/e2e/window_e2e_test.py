@@ -394,13 +394,19 @@ class RunningProgram(TracedProgram):
         self.key(*["Tab"] * steps)
 
     def expect_focus(self, name, what):
-        """Waits until the accessibility bus tells the named control has the focus."""
+        """Waits until the accessibility bus tells the named control has the focus, or a part of
+        it (a combo box's field)."""
         from gi.repository import Atspi
         accessible = self.accessible(name)
 
+        def has_focus(part):
+            part.clear_cache()
+            return part.get_state_set().contains(Atspi.StateType.FOCUSED)
+
         def focused():
-            accessible.clear_cache()
-            return accessible.get_state_set().contains(Atspi.StateType.FOCUSED)
+            return has_focus(accessible) or any(
+                has_focus(accessible.get_child_at_index(index))
+                for index in range(accessible.get_child_count()))
         try:
             wait_until(focused, what)
         except AssertionError:
@@ -504,23 +510,7 @@ class MouseTest(ProgramTestCase, MouseScenarios):
 
 
 class KeyboardTest(ProgramTestCase, KeyboardScenarios):
-    def test_tab_cycle_with_enter_on_each_control(self):
-        # Enter clicks a button and does nothing on a combo box or the spin edit.
-        for enter in ENTER_KEYS:
-            with self.subTest(key=enter):
-                running = self.start()
-                expected = []
-                for control in TAB_ORDER:
-                    running.key(enter)
-                    if control in FIRST_CALLS:
-                        expected.append(FIRST_CALLS[control])
-                        running.expect_trace(expected, f"{enter} on {control}")
-                    running.key("Tab")
-                # Past the last control the focus is back on the first.
-                running.key(enter)
-                running.expect_trace_ends(expected + [FIRST_CALLS["Button1"]],
-                                          f"{enter} after the whole Tab cycle")
-                running.stop()
+    pass
 
 
 class LabelsTest(ProgramTestCase, LabelsScenarios):

@@ -70,6 +70,36 @@ class KeyboardScenarios:
                 running.key(enter)
                 running.expect_trace_ends(["QOpenZembra -1"], f"{enter} right after the start")
 
+    def test_tab_cycle_forward_with_enter_and_back_with_space(self):
+        # Enter clicks a button and does nothing elsewhere; past the last control the focus is
+        # back on the first. Space is pressed on buttons only, as it would type a blank into a
+        # field.
+        table = self.table
+        chain = table.focus_chain
+        for enter in ENTER_KEYS:
+            with self.subTest(key=enter), self.started() as running:
+                expected = []
+                for control in chain:
+                    running.expect_focus(control, "Tab through the chain")
+                    running.key(enter)
+                    if control in table.buttons:
+                        expected.append(table.first_call(control))
+                        running.expect_trace(expected, f"{enter} on {control}")
+                    running.key("Tab")
+                running.expect_focus(chain[0], "Tab after the last control")
+                running.key(enter)
+                expected.append(table.first_call(chain[0]))
+                running.expect_trace(expected, f"{enter} after the whole Tab cycle")
+                for control in reversed(chain):
+                    running.key("shift+Tab")
+                    running.expect_focus(control, "Shift+Tab back through the chain")
+                    if control in table.buttons:
+                        running.key("space")
+                        expected.append(table.first_call(control))
+                        running.expect_trace(expected, f"Space on {control}")
+                running.expect_focus(chain[0], "Shift+Tab back to the first control")
+                running.expect_trace_ends(expected, "after the cycles")
+
     def test_spin_edit_keys_and_clamping_on_leaving(self):
         # typed: keys typed into the emptied spin edit; text while it has the focus; text after
         # leaving it; the data byte QShiftByte then receives.

@@ -351,29 +351,6 @@ class TracedTest(ProgramTestCase):
 
 
 class KeyboardTest(ProgramTestCase, KeyboardScenarios):
-    def test_tab_cycle_forward_with_enter_and_back_with_space(self):
-        # Enter clicks a button and does nothing elsewhere; Space is pressed on buttons only,
-        # as it would type a blank into a field.
-        running = self.start()
-        chain = TABLE.focus_chain
-        expected = []
-        for control in chain:
-            running.expect_focus(control, "Tab through the chain")
-            running.key("Return")
-            if control in TABLE.buttons:
-                expected.append(TABLE.first_call(control))
-                running.expect_trace(expected, f"Enter on {control}")
-            running.key("Tab")
-        running.expect_focus(chain[0], "Tab after the last control")
-        for control in reversed(chain):
-            running.key("shift+Tab")
-            running.expect_focus(control, "Shift+Tab back through the chain")
-            if control in TABLE.buttons:
-                running.key("space")
-                expected.append(TABLE.first_call(control))
-                running.expect_trace(expected, f"Space on {control}")
-        running.expect_focus(chain[0], "Shift+Tab back to the first control")
-
     def test_backspace_after_completion_leaves_no_item_selected(self):
         running = self.start()
         running.tab_to("ComboBox5")
