@@ -426,12 +426,12 @@ class RunningProgram(TracedProgram):
     def text_and_selection(field):
         """The text of an accessible field and the part of it selected (start and end), or
         None when nothing is."""
+        from gi.repository import Atspi
         field.clear_cache()
-        text = field.get_text_iface()
-        shown = text.get_text(0, text.get_character_count())
-        if text.get_n_selections() == 0:
+        shown = Atspi.Text.get_text(field, 0, Atspi.Text.get_character_count(field))
+        if Atspi.Text.get_n_selections(field) == 0:
             return shown, None
-        selected = text.get_selection(0)
+        selected = Atspi.Text.get_selection(field, 0)
         return shown, (selected.start_offset, selected.end_offset)
 
     def expect_combo_box(self, combo, text, index, what, completed=None):

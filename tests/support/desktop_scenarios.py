@@ -152,6 +152,40 @@ class KeyboardScenarios:
                 running.expect_trace_ends([call], f"{typed!r} typed into the emptied {combo}")
 
 
+    def test_backspace_after_completion_leaves_no_item_selected(self):
+        running = self.start()
+        running.tab_to("ComboBox5")
+        running.key("BackSpace")
+        running.type("mode 3")
+        running.expect_combo_box("ComboBox5", "mode 3", 1, "typed")
+        running.key("BackSpace")
+        running.expect_combo_box("ComboBox5", "mode ", -1, "Backspace")
+        running.key("Tab", "Tab", "Return")  # on to QShiftByte_OutIn
+        running.expect_trace_ends(["QShiftByte_OutIn 0 3 0"], "Mode without a selected item")
+
+    def test_spin_edit_arrow_keys_step_within_the_range(self):
+        cases = [
+            ("0", ["Up", "Up", "Up"], "3"),
+            ("0", ["Down"], "0"),
+            ("254", ["Up", "Up"], "255"),
+            ("300", ["Down"], "255"),
+            ("-5", ["Up"], "0"),
+        ]
+        for typed, keys, text in cases:
+            with self.subTest(typed=typed, keys=keys), self.started() as running:
+                empty_spin_edit(running)
+                running.type(typed)
+                running.key(*keys)
+                running.expect_field("SpinEdit1", text, f"{keys} after {typed!r}")
+
+    def test_enter_in_the_spin_edit_is_refused(self):
+        running = self.start()
+        empty_spin_edit(running)
+        running.type("5")
+        running.key("Return", "Tab", "Return")
+        running.expect_trace_ends(["QShiftByte 5 1"], "Enter in the spin edit, then on QShiftByte")
+
+
 class LabelsScenarios:
     """The readouts against the simulator's settings, from the cases every window shares."""
 
