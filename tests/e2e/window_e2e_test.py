@@ -809,10 +809,6 @@ class CommandLineTest(ProgramTestCase):
 class RefusalTest(unittest.TestCase, RefusalScenarios):
     library_file_name = "libzembra.so"
 
-    @property
-    def table(self):
-        return TABLE
-
     def refused_line(self, broken=False, library=None):
         """The program copied into a folder of its own, without a library beside it, with the
         one that lacks QGetPins or with the library given: no window made on the display, no
