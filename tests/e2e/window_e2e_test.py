@@ -4,7 +4,9 @@
 Each run starts an Xvfb display of its own, a private session bus with the accessibility bus
 behind it, and a fresh zembra_dll_example per test on the simulated programmer library. Mouse
 clicks and key presses go through XTEST (xdotool); the calls the program makes are read back
-from the simulator's trace file and the label texts through the accessibility interface.
+from the simulator's trace file and the label texts through the accessibility interface. The
+scenarios the Wine suite runs too are in tests/support/desktop_scenarios.py; this file holds
+the driver of this desk and what only the Qt program has.
 
 The desktop's resolution is set as desktops set it, as Xft.dpi in the root window's resources
 (120 dpi, the form's design resolution, unless a test sets another), and the program runs with
@@ -25,8 +27,8 @@ a copy of the source tree that the first of them builds.
 """
 
 import argparse
+import contextlib
 import importlib
-import json
 import os
 import re
 import shutil
@@ -39,10 +41,14 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
 from desktop_session import (WAIT_SECONDS, DesktopSession, TracedProgram, fail,  # noqa: E402
                              kill_sessions, run_tests, wait_until)
-from readout_cases import PROGRAMMER_LIST_CASES, RETURNED_VALUE_CASES  # noqa: E402
+from control_table import ControlTable  # noqa: E402
+from desktop_scenarios import (ENTER_KEYS, CloseScenarios, KeyboardScenarios,  # noqa: E402
+                               LabelsScenarios, MouseScenarios, RefusalScenarios,
+                               ScreenReaderScenarios)
 
 # The window as the control table has it, read from the table the build writes (--control-table)
 # before the tests run:
+TABLE = None  # the whole table (ControlTable)
 CAPTION = None  # the window's caption
 WINDOW_PLACE = None  # left, top, width, height of the window with its frame
 DESIGN_DPI = None  # the resolution at which the table's places hold unscaled
@@ -55,31 +61,26 @@ TAB_ORDER = []  # the focus chain from the first control on; Tab after the last 
 
 def read_control_table(path):
     """Sets the window's facts above from the control table written as JSON by the build."""
-    global CAPTION, WINDOW_PLACE, DESIGN_DPI, PANELS, BUTTONS, FIRST_CALLS, BUTTON_CAPTIONS
-    global TAB_ORDER
-    with open(path) as file:
-        table = json.load(file)
+    global TABLE, CAPTION, WINDOW_PLACE, DESIGN_DPI, PANELS, BUTTONS, FIRST_CALLS
+    global BUTTON_CAPTIONS, TAB_ORDER
+    TABLE = ControlTable.read(path)
 
     def place(rect):
         return (rect["left"], rect["top"], rect["width"], rect["height"])
 
-    window = table["window"]
+    window = TABLE.window
     CAPTION = window["caption"]
     WINDOW_PLACE = place(window["outer"])
     DESIGN_DPI = window["designDpi"]
-    controls = table["controls"]
+    controls = TABLE.controls
     PANELS = {c["name"]: place(c["place"])[:2] for c in controls if c["kind"] == "panel"}
     BUTTONS = {c["name"]: (c["parent"], place(c["place"])) for c in controls
                if c["kind"] == "button"}
-    FIRST_CALLS = {c["name"]: c["firstCall"] for c in controls if c["kind"] == "button"}
+    FIRST_CALLS = {button: TABLE.first_call(button) for button in TABLE.buttons}
     BUTTON_CAPTIONS = {c["name"]: c["text"] for c in controls if c["kind"] == "button"}
-    TAB_ORDER = table["focusChain"]
-    if TAB_ORDER[0] != table["firstFocus"]:
+    TAB_ORDER = TABLE.focus_chain
+    if TAB_ORDER[0] != TABLE.first_focus:
         fail("the control table's first focus is not the first of its focus chain")
-
-
-# The main keyboard's Enter and the keypad's, which X and Qt tell apart.
-ENTER_KEYS = ("Return", "KP_Enter")
 
 # Set from the command line before the tests run.
 OPTIONS = argparse.Namespace(program=None, broken_library=None, faulting_library=None,
@@ -387,6 +388,76 @@ class RunningProgram(TracedProgram):
         # No --sync: it waits for the pointer to move, forever when it is there already.
         DESK.xdotool("mousemove", str(x), str(y), "click", "1")
 
+    def tab_to(self, control, start="Button1"):
+        """Tabs from start (the first focus unless given) on to the control."""
+        steps = (TAB_ORDER.index(control) - TAB_ORDER.index(start)) % len(TAB_ORDER)
+        self.key(*["Tab"] * steps)
+
+    def expect_focus(self, name, what):
+        """Waits until the accessibility bus tells the named control has the focus, or a part of
+        it (a combo box's field)."""
+        from gi.repository import Atspi
+        accessible = self.accessible(name)
+
+        def has_focus(part):
+            part.clear_cache()
+            return part.get_state_set().contains(Atspi.StateType.FOCUSED)
+
+        def focused():
+            return has_focus(accessible) or any(
+                has_focus(accessible.get_child_at_index(index))
+                for index in range(accessible.get_child_count()))
+        try:
+            wait_until(focused, what)
+        except AssertionError:
+            fail(f"{what}: {name} has not the focus")
+
+    def label_text(self, name):
+        """The label's text as an assistive technology reads it: its accessible name."""
+        label = self.accessible(name)
+        label.clear_cache()
+        return label.get_name()
+
+    def field_text(self, name):
+        """The text of the named field (the spin edit) as the accessibility bus has it."""
+        return self.text_and_selection(self.accessible(name))[0]
+
+    @staticmethod
+    def text_and_selection(field):
+        """The text of an accessible field and the part of it selected (start and end), or
+        None when nothing is."""
+        from gi.repository import Atspi
+        field.clear_cache()
+        shown = Atspi.Text.get_text(field, 0, Atspi.Text.get_character_count(field))
+        if Atspi.Text.get_n_selections(field) == 0:
+            return shown, None
+        selected = Atspi.Text.get_selection(field, 0)
+        return shown, (selected.start_offset, selected.end_offset)
+
+    def expect_combo_box(self, combo, text, index, what, completed=None):
+        """Waits until the combo box's field shows text with the part completed, if any,
+        selected. Its selection index is not on the accessibility bus; the call made later shows
+        it."""
+        field = self.accessible(combo).get_child_at_index(1)
+        last = []
+
+        def shown():
+            last[:] = [self.text_and_selection(field)]
+            return last[0][0] == text and (completed is None or last[0][1] == completed)
+        try:
+            wait_until(shown, what)
+        except AssertionError:
+            fail(f"{what}: {combo} expected {text!r} with {completed} selected, shows "
+                 f"{last[0][0]!r} with {last[0][1]} selected")
+
+    def screen_reader_names(self, controls):
+        """Each control's accessible name, by control name."""
+        return {name: self.accessible(name).get_name() for name in controls}
+
+    def request_close(self):
+        """A close request as a window manager sends it."""
+        self.close_by_window_manager()
+
     def close_by_window_manager(self):
         """Asks the window to close as a window manager does: WM_DELETE_WINDOW."""
         from Xlib import X, protocol
@@ -413,153 +484,43 @@ class RunningProgram(TracedProgram):
 
 
 class ProgramTestCase(unittest.TestCase):
+    @property
+    def table(self):
+        return TABLE
+
     def start(self, settings=None, arguments=()):
         running = RunningProgram.on_simulator(settings, arguments)
         self.addCleanup(running.stop)
         return running
 
-
-class MouseTest(ProgramTestCase):
-    def test_each_button_makes_its_one_call(self):
-        running = self.start()
-        expected = []
-        for button, call in FIRST_CALLS.items():
-            running.click(button)
-            expected.append(call)
-            running.expect_trace(expected, f"after a click on {button}")
-        running.expect_trace_ends(expected, "after the last click")
-
-    def test_click_after_typing_out_of_range_passes_the_maximum(self):
-        running = self.start()
-        running.key(*["Tab"] * TAB_ORDER.index("SpinEdit1"))
-        running.type("300")
-        running.click("Button10")
-        running.expect_trace_ends(["QShiftByte_OutIn 255 1 0"],
-                                  "300 in the spin edit, then a click on QShiftByte_OutIn")
+    @contextlib.contextmanager
+    def started(self, settings=None):
+        """The same for one case of a table: stopped at the end of the case, failed or not."""
+        running = RunningProgram(settings, library_path=OPTIONS.library_path,
+                                 program_env=OPTIONS.program_env)
+        try:
+            running.wait_for_window()
+            yield running
+        finally:
+            running.stop()
 
 
-class KeyboardTest(ProgramTestCase):
-    def tab_to(self, running, control, start="Button1"):
-        steps = (TAB_ORDER.index(control) - TAB_ORDER.index(start)) % len(TAB_ORDER)
-        running.key(*["Tab"] * steps)
-
-    def test_enter_right_after_start_opens(self):
-        for enter in ENTER_KEYS:
-            with self.subTest(key=enter):
-                running = self.start()
-                running.key(enter)
-                running.expect_trace_ends(["QOpenZembra -1"], f"{enter} right after the start")
-                running.stop()
-
-    def test_tab_cycle_with_enter_on_each_control(self):
-        # Enter clicks a button and does nothing on a combo box or the spin edit.
-        for enter in ENTER_KEYS:
-            with self.subTest(key=enter):
-                running = self.start()
-                expected = []
-                for control in TAB_ORDER:
-                    running.key(enter)
-                    if control in FIRST_CALLS:
-                        expected.append(FIRST_CALLS[control])
-                        running.expect_trace(expected, f"{enter} on {control}")
-                    running.key("Tab")
-                # Past the last control the focus is back on the first.
-                running.key(enter)
-                running.expect_trace_ends(expected + [FIRST_CALLS["Button1"]],
-                                          f"{enter} after the whole Tab cycle")
-                running.stop()
-
-    def test_combo_box_emptied_and_completed_by_typing(self):
-        # D is bits 0-1 of the word, L bits 6-7; each field is the item's index plus one.
-        cases = [
-            ("ComboBox1", "", "QSetPins 84"),          # no item: field 0
-            ("ComboBox1", "d - l", "QSetPins 86"),     # D - Low
-            ("ComboBox1", "D - HI", "QSetPins 85"),    # D - HiZ, the first that matches
-            ("ComboBox1", "d - hig", "QSetPins 87"),   # D - High
-            ("ComboBox4", "l - h", "QSetPins 85"),     # L - HiZ
-            ("ComboBox4", "l - hig", "QSetPins 213"),  # L - High
-            ("ComboBox4", "x", "QSetPins 21"),         # no item starts so: field 0
-        ]
-        for combo, typed, call in cases:
-            with self.subTest(combo=combo, typed=typed):
-                running = self.start()
-                self.tab_to(running, combo)
-                running.key("BackSpace")
-                if typed:
-                    running.type(typed)
-                # Back to QSetPins, just before the combo boxes in the chain.
-                running.key(*["shift+Tab"] * (TAB_ORDER.index(combo) - TAB_ORDER.index("Button7")))
-                running.key("Return")
-                running.expect_trace_ends([call], f"{typed!r} typed into the emptied {combo}")
-                running.stop()
-
-    def test_out_of_range_number_clamped_on_leaving_the_spin_edit(self):
-        cases = [
-            ("300", "QShiftByte 255 1"),
-            ("256", "QShiftByte 255 1"),
-            ("255", "QShiftByte 255 1"),
-            ("7", "QShiftByte 7 1"),
-        ]
-        for typed, call in cases:
-            with self.subTest(typed=typed):
-                running = self.start()
-                self.tab_to(running, "SpinEdit1")
-                running.type(typed)
-                running.key("Tab")  # on to QShiftByte
-                running.key("Return")
-                running.expect_trace_ends([call], f"{typed} typed into the spin edit")
-                running.stop()
+class MouseTest(ProgramTestCase, MouseScenarios):
+    pass
 
 
-class LabelsTest(ProgramTestCase):
+class KeyboardTest(ProgramTestCase, KeyboardScenarios):
+    pass
+
+
+class LabelsTest(ProgramTestCase, LabelsScenarios):
     """The readouts as an assistive technology reads them: each label's accessible name."""
 
-    def expect_name(self, accessible, expected, what):
-        last = []
 
-        def named():
-            accessible.clear_cache()
-            last[:] = [accessible.get_name()]
-            return last[0] == expected
-        try:
-            wait_until(named, what)
-        except AssertionError:
-            fail(f"{what}: expected {expected!r}, the label says {last[0]!r}")
-
-    def test_returned_value(self):
-        for settings, clicks, text in RETURNED_VALUE_CASES:
-            with self.subTest(settings=settings, clicks=clicks):
-                running = self.start(settings)
-                label = running.accessible("Label1")
-                self.expect_name(label, "Returned value:", "Label1 at the start")
-                for button in clicks:
-                    running.click(button)
-                running.expect_trace([FIRST_CALLS[button] for button in clicks],
-                                     f"after clicks on {clicks}")
-                self.expect_name(label, text, f"Label1 after clicks on {clicks} with {settings}")
-                running.stop()
-
-    def test_programmer_list(self):
-        for serials, text in PROGRAMMER_LIST_CASES:
-            with self.subTest(serials=serials):
-                running = self.start({"ZEMBRA_SIM_PROGRAMMERS": serials})
-                label = running.accessible("Label3")
-                self.expect_name(label, "", "Label3 at the start")
-                running.click("Button13")
-                self.expect_name(label, text, f"Label3 with the programmers {serials!r}")
-                running.expect_trace(["AGetProgList 6"], "after a click on AGetProgList")
-                running.stop()
-
-
-class AccessibilityTest(ProgramTestCase):
+class AccessibilityTest(ProgramTestCase, ScreenReaderScenarios):
     """The controls as a screen reader or a test robot (Orca, dogtail) names and operates them
     over the accessibility bus: each way goes through the rules the keyboard goes through, and
     the calls then made show what the commands read."""
-
-    # The controls whose own text is a value, named by what they set.
-    SETTING_NAMES = {"ComboBox1": "Pin D", "ComboBox2": "Pin C", "ComboBox3": "Pin P",
-                     "ComboBox4": "Pin L", "SpinEdit1": "Data byte", "ComboBox5": "Shift mode",
-                     "ComboBox6": "Input"}
 
     def wait_for_text(self, accessible, expected, what):
         """Waits until the text of accessible (a field) is expected."""
@@ -580,14 +541,6 @@ class AccessibilityTest(ProgramTestCase):
         names = [actions.get_action_name(i) for i in range(actions.get_n_actions())]
         self.assertIn(name, names, "the actions offered")
         self.assertTrue(actions.do_action(names.index(name)), f"the action {name}")
-
-    def test_each_control_named_by_what_it_sets(self):
-        running = self.start()
-        expected = dict(self.SETTING_NAMES)
-        expected.update({button: caption for button, caption in BUTTON_CAPTIONS.items()})
-        for control, name in expected.items():
-            with self.subTest(control=control):
-                self.assertEqual(running.accessible(control).get_name(), name)
 
     def test_spin_edit_value_set_as_the_keyboard_sets_it(self):
         running = self.start()
@@ -664,14 +617,7 @@ class AccessibilityTest(ProgramTestCase):
                 running.expect_trace(expected, f"QSetPins after setting {text!r} in {combo}")
 
 
-class CloseTest(ProgramTestCase):
-    def test_close_request_ends_the_program_without_a_call(self):
-        running = self.start()
-        running.close_by_window_manager()
-        status = running.wait_for_exit()
-        self.assertEqual(status, 0, f"exit status; standard error:\n{running.stderr()}")
-        self.assertEqual(running.trace(), [], "calls made while closing")
-
+class CloseTest(ProgramTestCase, CloseScenarios):
     def test_close_request_right_after_a_click(self):
         running = self.start()
         running.click("Button1")
@@ -860,10 +806,18 @@ class CommandLineTest(ProgramTestCase):
                 running.stop()
 
 
-class RefusalTest(unittest.TestCase):
-    """Without a complete library beside it the program says why and opens no window."""
+class RefusalTest(unittest.TestCase, RefusalScenarios):
+    library_file_name = "libzembra.so"
 
-    def run_refused(self, library):
+    def refused_line(self, broken=False, library=None):
+        """The program copied into a folder of its own, without a library beside it, with the
+        one that lacks QGetPins or with the library given: no window made on the display, no
+        call, a status that is not 0 (kept as refused_status), and one line on standard error,
+        which is given."""
+        if broken:
+            if not OPTIONS.broken_library:
+                self.skipTest("no --broken-library given")
+            library = OPTIONS.broken_library
         folder = tempfile.mkdtemp(prefix="refusal-", dir=DESK.folder)
         program = os.path.join(folder, os.path.basename(OPTIONS.program))
         shutil.copy2(OPTIONS.program, program)
@@ -891,15 +845,12 @@ class RefusalTest(unittest.TestCase):
             x.sync()
         self.assertEqual(seen, [], "windows were made on the display")
         self.assertEqual(running.trace(), [], "calls were made")
-        return status, running.stderr()
-
-    def test_no_library_beside_the_program(self):
-        status, stderr = self.run_refused(None)
         self.assertNotEqual(status, 0)
+        self.refused_status = status
+        stderr = running.stderr()
         lines = stderr.splitlines()
         self.assertEqual(len(lines), 1, f"one line on standard error, got:\n{stderr}")
-        self.assertIn("libzembra.so", lines[0])
-        self.assertIn("cannot", lines[0])
+        return lines[0]
 
     def test_library_cut_short(self):
         # A partial copy of the simulator beside the program: refused before it is mapped, which
@@ -908,23 +859,10 @@ class RefusalTest(unittest.TestCase):
         cut = os.path.join(tempfile.mkdtemp(prefix="cut-", dir=DESK.folder), "libzembra.so")
         with open(simulator, "rb") as whole, open(cut, "wb") as part:
             part.write(whole.read(4000))
-        status, stderr = self.run_refused(cut)
-        self.assertEqual(status, 1, f"exit status; standard error:\n{stderr}")
-        lines = stderr.splitlines()
-        self.assertEqual(len(lines), 1, f"one line on standard error, got:\n{stderr}")
-        self.assertRegex(lines[0], r"/libzembra\.so: it is cut short: 4000 bytes, "
-                                   r"its segments need \d+$")
-
-    def test_library_lacking_an_entry_point(self):
-        if not OPTIONS.broken_library:
-            self.skipTest("no --broken-library given")
-        status, stderr = self.run_refused(OPTIONS.broken_library)
-        self.assertNotEqual(status, 0)
-        lines = stderr.splitlines()
-        self.assertEqual(len(lines), 1, f"one line on standard error, got:\n{stderr}")
-        self.assertIn("libzembra.so", lines[0])
-        named = re.findall(r"\b(?:Q[A-Za-z_]+|AGet[A-Za-z]*)\b", lines[0])
-        self.assertEqual(named, ["QGetPins"], "the entry points named")
+        line = self.refused_line(library=cut)
+        self.assertEqual(self.refused_status, 1, "exit status")
+        self.assertRegex(line, r"/libzembra\.so: it is cut short: 4000 bytes, "
+                               r"its segments need \d+$")
 
 
 # README.md: the fenced block after a line "<!-- run -->" is run; the one after "<!-- output -->"

@@ -1,11 +1,10 @@
 // Every button clicked with a real mouse event makes exactly its one call, with the arguments the
 // window gives at start, and leaves the labels as they were (the readouts aside).
 
-#include "tests/qt/call_printing.h"
-#include "window/control_table.h"
-#include "tests/support/first_calls.h"
-#include "tests/support/main_window_test.h"
 #include "qt/maintest.h"
+#include "tests/qt/call_printing.h"
+#include "tests/support/fresh_window_calls.h"
+#include "tests/support/main_window_test.h"
 
 #include <QtTest>
 
@@ -19,10 +18,8 @@ private slots:
     void buttonMakesItsOneCall_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<Call>("expected");
-        for (const zembra::window::Control& entry : zembra::window::controls())
-            if (entry.action)
-                QTest::newRow(entry.name.c_str())
-                    << QString::fromStdString(entry.name) << zembra::testing::firstCall(entry.name);
+        for (const auto& [button, call] : zembra::testing::freshWindowCalls)
+            QTest::newRow(button) << QString::fromLatin1(button) << call;
     }
 
     void buttonMakesItsOneCall() {

@@ -1,12 +1,12 @@
 // The window by keyboard alone, with keys sent to the window as the platform would: the whole Tab
 // and Shift+Tab cycle, Enter clicking only a focused button, Space clicking a button.
 
-#include "tests/qt/call_printing.h"
-#include "window/control_table.h"
-#include "tests/support/first_calls.h"
-#include "window/focus_chain.h"
-#include "tests/support/main_window_test.h"
 #include "qt/maintest.h"
+#include "tests/qt/call_printing.h"
+#include "tests/support/fresh_window_calls.h"
+#include "tests/support/main_window_test.h"
+#include "window/control_table.h"
+#include "window/focus_chain.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -35,7 +35,7 @@ int tabsTo(const char* name) {
 
 // The call a key that clicks the button makes on a window just opened.
 std::vector<Call> clickOf(const char* button) {
-    return {zembra::testing::firstCall(button)};
+    return {zembra::testing::freshWindowCall(button)};
 }
 
 QString focusName() {

@@ -1,5 +1,7 @@
 #include "tests/support/control_table_json.h"
 
+#include "tests/support/fresh_window_calls.h"
+#include "tests/support/readout_cases.h"
 #include "tests/support/recording_programmer.h"
 #include "window/button_dispatch.h"
 #include "window/control_table.h"
@@ -8,6 +10,8 @@
 #include "window/window_facts.h"
 
 #include <cstdio>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace zembra::testing {
@@ -86,16 +90,29 @@ std::string controlJson(const window::Control& control) {
         (control.tabOrder == window::noTabStop ? "null" : std::to_string(control.tabOrder)) +
         ",\n     \"text\": " + quoted(control.text) + ", \"items\": " + list(control.items);
     if (control.action) {
+        // The entry point and the inputs are the table's; the first call is written out, so that
+        // a script comparing calls finds a table row gone wrong.
         const FirstClick click = firstClick(*control.action);
         out += ",\n     \"entryPoint\": " + quoted(click.entryPoint) +
                ", \"inputs\": " + list(click.inputs) +
                ", \"resultLabel\": " + quoted(control.action->resultLabel) +
-               ", \"firstCall\": " + quoted(click.call);
+               ", \"firstCall\": " + quoted(toString(freshWindowCall(control.name)));
     }
     if (control.range)
         out += ",\n     \"minimum\": " + std::to_string(control.range->minimum) +
                ", \"maximum\": " + std::to_string(control.range->maximum);
     return out + "}";
+}
+
+std::string readoutJson(const ReadoutCase& readout) {
+    std::string settings = "{";
+    for (const auto& [variable, value] : readout.settings)
+        settings += (settings.size() > 1 ? ", " : "") + quoted(variable) + ": " + quoted(value);
+    return "    {\"name\": " + quoted(readout.name) + ", \"settings\": " + settings +
+           "},\n     \"clicks\": " +
+           list(std::vector<std::string>(readout.clicks.begin(), readout.clicks.end())) +
+           ", \"label1\": " + quoted(readout.label1) + ", \"label3\": " + quoted(readout.label3) +
+           "}";
 }
 
 } // namespace
@@ -125,7 +142,10 @@ std::string controlTableJson() {
     for (std::size_t i = 0; i < table.size(); ++i)
         out += controlJson(table[i]) + (i + 1 < table.size() ? ",\n" : "\n");
     out += "  ],\n  \"focusChain\": " + list(window::focusChain(table)) +
-           ",\n  \"firstFocus\": " + quoted(window::firstFocus(table)) + "\n}\n";
+           ",\n  \"firstFocus\": " + quoted(window::firstFocus(table)) + ",\n  \"readouts\": [\n";
+    for (std::size_t i = 0; i < std::size(readoutCases); ++i)
+        out += readoutJson(readoutCases[i]) + (i + 1 < std::size(readoutCases) ? ",\n" : "\n");
+    out += "  ]\n}\n";
     return out;
 }
 

@@ -19,7 +19,9 @@ struct FirstClick {
 FirstClick firstClick(const window::ButtonAction& action);
 
 // The control table, the focus chain and the window's facts as one JSON document, for scripts
-// that can't link this library. Each button also gives what its first click does.
+// that can't link this library. Each button also gives what its first click does, its call as
+// written out by hand (freshWindowCalls), and the document ends with the readout cases every
+// window must show on the simulator (readoutCases).
 std::string controlTableJson();
 
 } // namespace zembra::testing

@@ -3,7 +3,8 @@ runs in a session of its own and is killed outright if the driver dies (setpriv 
 and a started program whose calls are read back from the simulator's trace.
 
 The native driver (tests/e2e/window_e2e_test.py) and the Wine driver (tests/win32/wine_desk.py,
-wine_window_test.py) each build on these with what only their platform has.
+wine_window_test.py) each build on these with what only their platform has; the scenarios both
+run are in desktop_scenarios.py.
 """
 
 import os
@@ -166,7 +167,8 @@ class DesktopSession:
 class TracedProgram:
     """One start of the program on the simulator: its process (process), the simulator's trace
     (trace_path) and its standard error (stderr_path), on the desk given (desk). A subclass
-    gives click(name), the Button8 of the window among them."""
+    gives click(name), the Button8 of the window among them, and label_text(name) and
+    field_text(name), a label's text and a field's as its desk reads them."""
 
     def stderr(self):
         with open(self.stderr_path, errors="replace") as stderr:
@@ -200,6 +202,30 @@ class TracedProgram:
         lines = self.trace()
         if lines != list(expected):
             fail(f"{what}: the trace differs\n  expected: {list(expected)}\n  got:      {lines}")
+
+    def expect_label(self, name, expected, what):
+        """Waits until the label shows the expected text."""
+        last = []
+
+        def shows():
+            last[:] = [self.label_text(name)]
+            return last[0] == expected
+        try:
+            wait_until(shows, what)
+        except AssertionError:
+            fail(f"{what}: expected {expected!r}, {name} says {last[0]!r}")
+
+    def expect_field(self, name, expected, what):
+        """Waits until the field (the spin edit, say) shows the expected text."""
+        last = []
+
+        def shows():
+            last[:] = [self.field_text(name)]
+            return last[0] == expected
+        try:
+            wait_until(shows, what)
+        except AssertionError:
+            fail(f"{what}: expected {expected!r}, {name} shows {last[0]!r}")
 
     def expect_trace_ends(self, expected, what):
         """Closes a sequence with a click on QGetPins: X delivers input in order, so whatever a

@@ -3,6 +3,8 @@
 #include "tests/support/null_programmer.h"
 
 #include <ostream>
+#include <stdexcept>
+#include <string>
 
 namespace zembra::testing {
 
@@ -34,5 +36,14 @@ inline const ButtonCall freshWindowCalls[] = {
     {"Button12", {"QCheckSupplyVoltage", {}}},
     {"Button13", {"AGetProgList", {6}}},
 };
+
+// The call of the named button on a window just opened; throws std::out_of_range when the list
+// above has no such button.
+inline const Call& freshWindowCall(const std::string& button) {
+    for (const ButtonCall& entry : freshWindowCalls)
+        if (button == entry.button)
+            return entry.call;
+    throw std::out_of_range("no call written out for " + button);
+}
 
 } // namespace zembra::testing

@@ -3,15 +3,13 @@
 
 #include "device/library_binding.h"
 #include "tests/support/fresh_window_calls.h"
+#include "tests/support/readout_cases.h"
 #include "tests/win32/hidden_window.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
-#include <ostream>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -19,6 +17,9 @@ using zembra::testing::ButtonCall;
 using zembra::testing::Call;
 using zembra::testing::callsText;
 using zembra::testing::HiddenWindowTest;
+using zembra::testing::ReadoutCase;
+using zembra::testing::readoutCases;
+using zembra::testing::simulatorSettingVariables;
 using zembra::win32::windowText;
 
 class ButtonClickTest : public HiddenWindowTest,
@@ -85,75 +86,15 @@ TEST_F(WindowClicksTest, ReadoutsReplaceTheirLabelsOnly) {
     EXPECT_EQ(windowText(form().Label2), "Input:");
 }
 
-// Settings of the simulator, the buttons clicked in order, the two labels' texts afterwards.
-struct Readout {
-    const char* name;
-    std::map<std::string, std::string> settings;
-    std::vector<const char*> clicks;
-    const char* label1;
-    const char* label3;
-};
-
-void PrintTo(const Readout& c, std::ostream* out) {
-    *out << c.name;
-}
-
-const Readout readouts[] = {
-    {"NothingPending", {}, {"Button5"}, "Returned value: ", ""},
-    {"Supply",
-     {{"ZEMBRA_SIM_SUPPLY_MV", "5000"}},
-     {"Button1", "Button12", "Button5"},
-     "Returned value: 1388",
-     ""},
-    {"SmallSupply",
-     {{"ZEMBRA_SIM_SUPPLY_MV", "10"}},
-     {"Button1", "Button12", "Button5"},
-     "Returned value: 000A",
-     ""},
-    {"WideSupply",
-     {{"ZEMBRA_SIM_SUPPLY_MV", "1193046"}},
-     {"Button1", "Button12", "Button5"},
-     "Returned value: 123456",
-     ""},
-    {"GoHeld",
-     {{"ZEMBRA_SIM_GO", "1"}},
-     {"Button1", "Button11", "Button5"},
-     "Returned value: 0001",
-     ""},
-    // The reply is taken once; a second AGet finds nothing.
-    {"ReplyTakenOnce", {}, {"Button1", "Button12", "Button5", "Button5"}, "Returned value: ", ""},
-    {"PinsAtStart", {}, {"Button1", "Button8", "Button5"}, "Returned value: 0055", ""},
-    {"OneProgrammer",
-     {{"ZEMBRA_SIM_PROGRAMMERS", "001234"}},
-     {"Button13"},
-     "Returned value:",
-     "1, 001234"},
-    {"NoProgrammer", {{"ZEMBRA_SIM_PROGRAMMERS", ""}}, {"Button13"}, "Returned value:", "0"},
-    {"WideSerials",
-     {{"ZEMBRA_SIM_PROGRAMMERS", "FFFFFFFF,1000000"}},
-     {"Button13"},
-     "Returned value:",
-     "2, FFFFFFFF, 1000000"},
-    // Only six fit the list the window passes; the count is still all of them.
-    {"EightProgrammers",
-     {{"ZEMBRA_SIM_PROGRAMMERS", "1,2,3,4,5,6,7,8"}},
-     {"Button13"},
-     "Returned value:",
-     "8, 000001, 000002, 000003, 000004, 000005, 000006"},
-};
-
-const char* const simulatorVariables[] = {"ZEMBRA_SIM_PROGRAMMERS", "ZEMBRA_SIM_GO",
-                                          "ZEMBRA_SIM_SUPPLY_MV"};
-
 // The window on the real simulator library, loaded afresh for each case: it takes its settings
 // from the environment when it is loaded.
 class SimulatorReadoutTest : public HiddenWindowTest,
-                             public ::testing::WithParamInterface<Readout> {
+                             public ::testing::WithParamInterface<ReadoutCase> {
 protected:
     void TearDown() override {
         HiddenWindowTest::TearDown();
         bound_.binding.reset();
-        for (const char* variable : simulatorVariables)
+        for (const char* variable : simulatorSettingVariables)
             _putenv((std::string(variable) + "=").c_str());
     }
 
@@ -161,8 +102,8 @@ protected:
 };
 
 TEST_P(SimulatorReadoutTest, LabelsShowWhatItAnswers) {
-    const Readout& readout = GetParam();
-    for (const char* variable : simulatorVariables)
+    const ReadoutCase& readout = GetParam();
+    for (const char* variable : simulatorSettingVariables)
         _putenv((std::string(variable) + "=").c_str());
     // "X=" would remove the variable; a blank is as empty to the simulator.
     for (const auto& [variable, value] : readout.settings)
@@ -176,8 +117,8 @@ TEST_P(SimulatorReadoutTest, LabelsShowWhatItAnswers) {
     EXPECT_EQ(windowText(form().Label3), readout.label3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Simulator, SimulatorReadoutTest, ::testing::ValuesIn(readouts),
-                         [](const ::testing::TestParamInfo<Readout>& info) {
+INSTANTIATE_TEST_SUITE_P(Simulator, SimulatorReadoutTest, ::testing::ValuesIn(readoutCases),
+                         [](const ::testing::TestParamInfo<ReadoutCase>& info) {
                              return std::string(info.param.name);
                          });
 

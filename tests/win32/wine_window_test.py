@@ -5,9 +5,11 @@ Each run starts its own Xvfb display, Wine prefix and Wine server (wine_desk.py)
 copied into a folder beside the simulator's zembra.dll and started afresh for each case, with
 the simulator's trace in a file of the run. Clicks and keys go through XTEST (xdotool); the calls
 are read back from the trace, and the controls (texts, places, fonts, focus, message boxes) by
-control_reader.exe under the same Wine server. The control table, with each button's first call
-and the focus chain, is the window layer's own, written out under Wine by the test support's
-table writer.
+control_reader.exe under the same Wine server. The control table, with the focus chain, each
+button's first call and the readout cases (both written out by hand), is written under Wine by
+the test support's table writer. The scenarios the Linux suite runs too are in
+tests/support/desktop_scenarios.py; this file holds the driver of this desk and what only the
+Windows program has.
 
     wine_window_test.py --reader EXE --work-folder DIR --prefix-template DIR
                         [--program EXE --simulator DLL --table-writer EXE]
@@ -20,7 +22,6 @@ table writer.
 import argparse
 import contextlib
 import functools
-import json
 import os
 import re
 import shutil
@@ -32,8 +33,11 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+from control_table import ControlTable  # noqa: E402
+from desktop_scenarios import (CloseScenarios, KeyboardScenarios, LabelsScenarios,  # noqa: E402
+                               MouseScenarios, RefusalScenarios, ScreenReaderScenarios,
+                               click_each_button, empty_spin_edit)
 from desktop_session import TracedProgram, run_tests  # noqa: E402
-from readout_cases import PROGRAMMER_LIST_CASES, RETURNED_VALUE_CASES  # noqa: E402
 from wine_desk import (DPI, WAIT_SECONDS, WINE_CRASH, WineCrashed, WineDesk,  # noqa: E402
                        fail, wait_until, windows_path)
 
@@ -42,30 +46,6 @@ CAPTION = "ZEMBRA dll example"
 OPTIONS = argparse.Namespace()
 DESK = None
 TABLE = None
-
-
-class ControlTable:
-    """The window layer's control table: controls by name, in table order."""
-
-    def __init__(self, data):
-        self.window = data["window"]
-        self.controls = data["controls"]
-        self.by_name = {control["name"]: control for control in self.controls}
-        self.focus_chain = data["focusChain"]
-        self.first_focus = data["firstFocus"]
-        self.buttons = [c["name"] for c in self.controls if c["kind"] == "button"]
-
-    def first_call(self, button):
-        return self.by_name[button]["firstCall"]
-
-    def place(self, name):
-        """The control's place on the window's client area at the design resolution."""
-        control = self.by_name[name]
-        left, top = control["place"]["left"], control["place"]["top"]
-        if control["parent"]:
-            parent = self.place(control["parent"])
-            left, top = left + parent[0], top + parent[1]
-        return (left, top, control["place"]["width"], control["place"]["height"])
 
 
 def read_control_table():
@@ -78,8 +58,7 @@ def read_control_table():
         if writer.returncode not in (0, WINE_CRASH) or not os.path.exists(path):
             errors.seek(0)
             fail(f"the control table writer failed ({writer.returncode}): {errors.read()}")
-    with open(path) as table:
-        return ControlTable(json.load(table))
+    return ControlTable.read(path)
 
 
 def setUpModule():
@@ -192,11 +171,6 @@ class RunningProgram(TracedProgram):
         return {self.names[hwnd]: record for hwnd, record in DESK.reader.fonts().items()
                 if hwnd in self.names}
 
-    def screen_reader_names(self):
-        """Each control's name over MSAA, by control name."""
-        return {self.names[hwnd]: name for hwnd, name in DESK.reader.names().items()
-                if hwnd in self.names}
-
     def focused(self):
         """The name of the control with the focus; a combo box's field counts as the box."""
         name = self.names.get(DESK.reader.focus(), "(none of the controls)")
@@ -214,6 +188,30 @@ class RunningProgram(TracedProgram):
         except AssertionError:
             got = {field: last.get(field) for field in expected}
             fail(f"{what}: {name} expected {expected}, reads {got}")
+
+    def label_text(self, name):
+        return self.control(name)["text"]
+
+    # The reader reads a field's text as it reads a label's: the window text.
+    field_text = label_text
+
+    def expect_combo_box(self, combo, text, index, what, completed=None):
+        """Waits until the combo box shows text with the selection index, and the part
+        completed, if any, highlighted in its field."""
+        self.expect_control(combo, what, text=text, cursel=index)
+        if completed:
+            self.expect_control(combo + ".field", what, editsel=f"{completed[0]},{completed[1]}")
+
+    def screen_reader_names(self, controls):
+        """Each control's name over MSAA, by control name."""
+        names = {self.names[hwnd]: name for hwnd, name in DESK.reader.names().items()
+                 if hwnd in self.names}
+        return {name: names.get(name) for name in controls}
+
+    def request_close(self):
+        """WM_CLOSE, as the frame's close box sends it."""
+        if not DESK.reader.close_window():
+            fail("WM_CLOSE could not be posted")
 
     def expect_focus(self, name, what):
         last = []
@@ -259,6 +257,10 @@ class RunningProgram(TracedProgram):
 
 
 class ProgramTestCase(unittest.TestCase):
+    @property
+    def table(self):
+        return TABLE
+
     def setUp(self):
         if not OPTIONS.program:
             self.skipTest("no --program given")
@@ -313,28 +315,7 @@ def click_box_button(button):
                  str(button["top"] + button["height"] // 2), "click", "1")
 
 
-def click_each_button(running):
-    """Clicks every button in table order, each making its one call."""
-    expected = []
-    for button in TABLE.buttons:
-        running.click(button)
-        expected.append(TABLE.first_call(button))
-        running.expect_trace(expected, f"after a click on {button}")
-    running.expect_trace_ends(expected, "after the last click")
-
-
-class MouseTest(ProgramTestCase):
-    def test_each_button_makes_its_one_call(self):
-        click_each_button(self.start())
-
-    def test_click_takes_the_focus_from_the_spin_edit_which_clamps_first(self):
-        running = self.start()
-        running.tab_to("SpinEdit1")
-        running.type("300")
-        running.click("Button10")
-        running.expect_trace_ends(["QShiftByte_OutIn 255 1 0"],
-                                  "300 in the spin edit, then a click on QShiftByte_OutIn")
-
+class MouseTest(ProgramTestCase, MouseScenarios):
     def test_spin_edit_arrows_step_by_one_within_the_range(self):
         # The upper and lower half of the up-down control, clicked.
         running = self.start()
@@ -361,7 +342,7 @@ class TracedTest(ProgramTestCase):
         running = self.start({"ZEMBRA_TRACE_TARGET": windows_path(OPTIONS.simulator),
                               "ZEMBRA_TRACE_FILE": windows_path(tracer_trace)},
                              program=install("beside-tracer", OPTIONS.tracer))
-        click_each_button(running)
+        click_each_button(running, TABLE)
         with open(tracer_trace) as trace:
             # Each call's line, without the line "CALL ..." written before it was forwarded.
             forwarded = [line.split(" -> ")[0] for line in trace.read().splitlines()
@@ -369,123 +350,7 @@ class TracedTest(ProgramTestCase):
         self.assertEqual(forwarded, running.trace(), "the calls the tracer saw and forwarded")
 
 
-class KeyboardTest(ProgramTestCase):
-    def test_enter_right_after_start_opens(self):
-        running = self.start()
-        self.assertEqual(running.focused(), TABLE.first_focus, "the first focus")
-        running.key("Return")
-        running.expect_trace_ends(["QOpenZembra -1"], "Enter right after the start")
-
-    def test_tab_cycle_forward_with_enter_and_back_with_space(self):
-        # Enter clicks a button and does nothing elsewhere; Space is pressed on buttons only,
-        # as it would type a blank into a field.
-        running = self.start()
-        chain = TABLE.focus_chain
-        expected = []
-        for control in chain:
-            running.expect_focus(control, "Tab through the chain")
-            running.key("Return")
-            if control in TABLE.buttons:
-                expected.append(TABLE.first_call(control))
-                running.expect_trace(expected, f"Enter on {control}")
-            running.key("Tab")
-        running.expect_focus(chain[0], "Tab after the last control")
-        for control in reversed(chain):
-            running.key("shift+Tab")
-            running.expect_focus(control, "Shift+Tab back through the chain")
-            if control in TABLE.buttons:
-                running.key("space")
-                expected.append(TABLE.first_call(control))
-                running.expect_trace(expected, f"Space on {control}")
-        running.expect_focus(chain[0], "Shift+Tab back to the first control")
-
-    def test_combo_box_emptied_and_completed_by_typing(self):
-        # D is bits 0-1 of the word, L bits 6-7; each field is the item's index plus one.
-        # shown: the field's text afterwards and the selection index.
-        cases = [
-            ("ComboBox1", "", "", -1, "QSetPins 84"),  # no item: field 0
-            ("ComboBox1", "d - l", "d - low", 1, "QSetPins 86"),  # the typed part as typed
-            ("ComboBox1", "D - HI", "D - HIZ", 0, "QSetPins 85"),  # the first that matches
-            ("ComboBox1", "d - hig", "d - high", 2, "QSetPins 87"),
-            ("ComboBox4", "l - hig", "l - high", 2, "QSetPins 213"),
-            ("ComboBox4", "x", "x", -1, "QSetPins 21"),  # no item starts so: field 0
-        ]
-        for combo, typed, shown, index, call in cases:
-            with self.subTest(combo=combo, typed=typed), self.started() as running:
-                running.tab_to(combo)
-                running.key("BackSpace")
-                running.expect_control(combo, "Backspace on the whole text", text="", cursel=-1)
-                running.type(typed)
-                running.expect_control(combo, f"{typed!r} typed", text=shown, cursel=index)
-                # The completed part is highlighted, up to the end of the text.
-                if shown != typed:
-                    running.expect_control(combo + ".field", f"{typed!r} typed",
-                                           editsel=f"{len(typed)},{len(shown)}")
-                running.key(*["shift+Tab"] * (TABLE.focus_chain.index(combo) -
-                                              TABLE.focus_chain.index("Button7")))
-                running.key("Return")
-                running.expect_trace_ends([call], f"{typed!r} typed into the emptied {combo}")
-
-    def test_backspace_after_completion_leaves_no_item_selected(self):
-        running = self.start()
-        running.tab_to("ComboBox5")
-        running.key("BackSpace")
-        running.type("mode 3")
-        running.expect_control("ComboBox5", "typed", text="mode 3", cursel=1)
-        running.key("BackSpace")
-        running.expect_control("ComboBox5", "Backspace", text="mode ", cursel=-1)
-        running.key("Tab", "Tab", "Return")  # on to QShiftByte_OutIn
-        running.expect_trace_ends(["QShiftByte_OutIn 0 3 0"], "Mode without a selected item")
-
-    @staticmethod
-    def empty_spin_edit(running):
-        running.tab_to("SpinEdit1")
-        running.key("End", "BackSpace")
-        running.expect_control("SpinEdit1", "the spin edit emptied", text="")
-
-    def test_spin_edit_keys_and_clamping_on_leaving(self):
-        # typed: keys typed into the emptied spin edit; text while it has the focus; text after
-        # leaving it; the data byte QShiftByte then receives.
-        cases = [
-            ("300", "300", "255", 255),
-            ("256", "256", "255", 255),
-            ("-7", "-7", "0", 0),
-            ("+12", "+12", "+12", 12),
-            ("1a2", "12", "12", 12),  # a letter refused
-            ("7 x!", "7", "7", 7),  # a blank and signs refused
-        ]
-        for typed, while_focused, after, byte in cases:
-            with self.subTest(typed=typed), self.started() as running:
-                self.empty_spin_edit(running)
-                running.type(typed)
-                running.expect_control("SpinEdit1", f"{typed!r} typed", text=while_focused)
-                running.key("Tab")
-                running.expect_control("SpinEdit1", "after leaving", text=after)
-                running.key("Return")
-                running.expect_trace_ends([f"QShiftByte {byte} 1"], f"{typed!r} typed")
-
-    def test_spin_edit_arrow_keys_step_within_the_range(self):
-        cases = [
-            ("0", ["Up", "Up", "Up"], "3"),
-            ("0", ["Down"], "0"),
-            ("254", ["Up", "Up"], "255"),
-            ("300", ["Down"], "255"),
-            ("-5", ["Up"], "0"),
-        ]
-        for typed, keys, text in cases:
-            with self.subTest(typed=typed, keys=keys), self.started() as running:
-                self.empty_spin_edit(running)
-                running.type(typed)
-                running.key(*keys)
-                running.expect_control("SpinEdit1", f"{keys} after {typed!r}", text=text)
-
-    def test_enter_in_the_spin_edit_is_refused(self):
-        running = self.start()
-        self.empty_spin_edit(running)
-        running.type("5")
-        running.key("Return", "Tab", "Return")
-        running.expect_trace_ends(["QShiftByte 5 1"], "Enter in the spin edit, then on QShiftByte")
-
+class KeyboardTest(ProgramTestCase, KeyboardScenarios):
     def test_pasted_text_is_not_filtered(self):
         cases = [
             ("abc", "abc", 0),  # not a number: left as it is, read as 0
@@ -493,7 +358,7 @@ class KeyboardTest(ProgramTestCase):
         ]
         for pasted, after, byte in cases:
             with self.subTest(pasted=pasted), self.started() as running:
-                self.empty_spin_edit(running)
+                empty_spin_edit(running)
                 DESK.reader.put_on_clipboard(pasted)
                 running.key("ctrl+v")
                 running.expect_control("SpinEdit1", f"{pasted!r} pasted", text=pasted)
@@ -504,8 +369,27 @@ class KeyboardTest(ProgramTestCase):
                 running.expect_trace_ends([f"QShiftByte {byte} 1"], f"{pasted!r} pasted")
 
 
-class LabelsTest(ProgramTestCase):
+class LabelsTest(ProgramTestCase, LabelsScenarios):
     """The readouts as the control reader reads them, against the simulator's settings."""
+
+    def setUp(self):
+        super().setUp()
+        self.label3_widths = {}
+
+    def readout_shown(self, running, case):
+        # Label1 keeps its left edge; Label3's width is noted for readouts_checked.
+        start = TABLE.place("Label1")
+        running.expect_control("Label1", "Label1's place", left=start[0], top=start[1])
+        if "Button13" in case["clicks"]:
+            self.label3_widths[case["label3"]] = running.control("Label3")["width"]
+
+    def readouts_checked(self):
+        # The label grows to the right with its text.
+        widths = self.label3_widths
+        ordered = sorted(widths, key=len)
+        self.assertEqual(sorted(widths.values()), [widths[text] for text in ordered],
+                         f"Label3's widths by text: {widths}")
+        self.assertLess(widths["0"], widths["1, 001234"])
 
     def test_start_state(self):
         running = self.start()
@@ -545,36 +429,6 @@ class LabelsTest(ProgramTestCase):
                     self.assertEqual((left, top), expected[:2])
                 else:
                     self.assertEqual((left, top, width, height), expected)
-
-    @staticmethod
-    def click_all(running, clicks):
-        for button in clicks:
-            running.click(button)
-        running.expect_trace([TABLE.first_call(button) for button in clicks],
-                             f"after clicks on {clicks}")
-
-    def test_returned_value(self):
-        for settings, clicks, text in RETURNED_VALUE_CASES:
-            with self.subTest(settings=settings, clicks=clicks), \
-                    self.started(settings) as running:
-                self.click_all(running, clicks)
-                start = TABLE.place("Label1")
-                running.expect_control("Label1", f"after clicks on {clicks} with {settings}",
-                                       text=text, left=start[0], top=start[1])
-
-    def test_programmer_list(self):
-        widths = {}
-        for serials, text in PROGRAMMER_LIST_CASES:
-            with self.subTest(serials=serials), \
-                    self.started({"ZEMBRA_SIM_PROGRAMMERS": serials}) as running:
-                self.click_all(running, ["Button13"])
-                running.expect_control("Label3", f"with the programmers {serials!r}", text=text)
-                widths[text] = running.control("Label3")["width"]
-        # The label grows to the right with its text.
-        ordered = sorted(widths, key=len)
-        self.assertEqual(sorted(widths.values()), [widths[text] for text in ordered],
-                         f"Label3's widths by text: {widths}")
-        self.assertLess(widths["0"], widths["1, 001234"])
 
 
 class ScalingTest(ProgramTestCase):
@@ -712,28 +566,19 @@ class FittedTextTest(ProgramTestCase):
                      str(distance // 8 + 4), "--delay", "60", "1")
 
 
-class ScreenReaderTest(ProgramTestCase):
+class ScreenReaderTest(ProgramTestCase, ScreenReaderScenarios):
     """Over MSAA, as a screen reader asks, each control is named by what it sets; buttons and
     labels by their captions."""
 
-    SETTINGS = {"ComboBox1": "Pin D", "ComboBox2": "Pin C", "ComboBox3": "Pin P",
-                "ComboBox4": "Pin L", "SpinEdit1": "Data byte", "ComboBox5": "Shift mode",
-                "ComboBox6": "Input"}
     maxDiff = None
 
-    def test_each_control_named_by_what_it_sets(self):
-        running = self.start()
-        names = running.screen_reader_names()
-        expected = {}
+    def expected_screen_reader_names(self):
+        expected = super().expected_screen_reader_names()
+        # A combo box's field, which has the focus, is named as its box.
         for control in TABLE.controls:
-            name = control["name"]
-            if name in self.SETTINGS:
-                expected[name] = self.SETTINGS[name]
-                if control["kind"] == "comboBox":  # its field, which has the focus
-                    expected[name + ".field"] = self.SETTINGS[name]
-            elif control["kind"] in ("button", "label") and control["text"]:
-                expected[name] = control["text"]
-        self.assertEqual({name: names.get(name) for name in expected}, expected)
+            if control["kind"] == "comboBox":
+                expected[control["name"] + ".field"] = expected[control["name"]]
+        return expected
 
 
 class ShowStateTest(ProgramTestCase):
@@ -758,28 +603,22 @@ class ShowStateTest(ProgramTestCase):
                     self.assertEqual(moved, {}, "controls moved on the maximised window")
 
 
-class CloseTest(ProgramTestCase):
-    @rerun_if_wine_crashed
-    def close_after(self, clicks):
-        running = self.start()
-        for button in clicks:
-            running.click(button)
-        calls = [TABLE.first_call(button) for button in clicks]
-        running.expect_trace(calls, f"after clicks on {clicks}")
-        self.assertTrue(DESK.reader.close_window(), "WM_CLOSE posted")
-        status = running.wait_for_exit()
-        self.assertEqual(status, 0, f"exit status; standard error:\n{running.stderr()}")
-        self.assertEqual(running.trace(), calls, "calls made while closing")
-
-    def test_close_makes_no_call(self):
-        for clicks in ([], ["Button1", "Button7"]):
-            with self.subTest(clicks=clicks):
-                self.close_after(clicks)
+class CloseTest(ProgramTestCase, CloseScenarios):
+    close_after = rerun_if_wine_crashed(CloseScenarios.close_after)
 
 
-class RefusalTest(ProgramTestCase):
+class RefusalTest(ProgramTestCase, RefusalScenarios):
     """Without a complete zembra.dll beside it the program shows one stop box, writes the same
     line to standard error, and exits with 1 without ever making its window."""
+
+    library_file_name = "zembra.dll"
+
+    def refused_line(self, broken):
+        if not broken:
+            return self.refused("without-library")
+        if not OPTIONS.broken_library:
+            self.skipTest("no --broken-library given")
+        return self.refused("beside-broken-library", OPTIONS.broken_library)
 
     @rerun_if_wine_crashed
     def refused(self, folder_name, library=None, working_library=None, file_name=None):
@@ -815,10 +654,6 @@ class RefusalTest(ProgramTestCase):
                          "standard error holds the box's line")
         return texts[0]
 
-    def test_no_library_beside_the_program(self):
-        line = self.refused("without-library")
-        self.assertIn("zembra.dll", line)
-
     def test_box_titled_by_the_file_name_up_to_its_first_dot(self):
         # A name that starts with "." leaves an empty title.
         for file_name, title in (("ZEMBRA.Tool.exe", "Zembra"), (".hidden", ""),
@@ -837,15 +672,6 @@ class RefusalTest(ProgramTestCase):
             part.write(whole.read(4000))
         line = self.refused("beside-cut-library", cut)
         self.assertRegex(line, r"\\zembra\.dll is cut short: 4000 bytes, its sections need \d+$")
-
-    def test_library_lacking_an_entry_point(self):
-        if not OPTIONS.broken_library:
-            self.skipTest("no --broken-library given")
-        line = self.refused("beside-broken-library", OPTIONS.broken_library)
-        self.assertIn("zembra.dll", line)
-        named = [name for name in (c["entryPoint"] for c in TABLE.controls if "entryPoint" in c)
-                 if name in line.replace(",", " ").split()]
-        self.assertEqual(named, ["QGetPins"], f"the entry points named in {line!r}")
 
 
 class ErrorBoxTest(ProgramTestCase):
