@@ -13,13 +13,28 @@
 #include <cstdio>
 #include <string>
 
+#ifdef ZEMBRA_BINDS_LIBRARY_BESIDE_IT
+#include "device/library_choice.h"
+#endif
+
 ZEMBRA_RESTART_WITHOUT_RELATIVE_LIBRARY_PATH(zembra::window::programName,
                                              zembra::window::startUpFailureStatus);
 
 int main(int argc, char* argv[]) {
     zembra::process::ensureStandardStreamsOpen();
     // The library is bound before anything else exists; without it there is no window.
+#ifdef ZEMBRA_BINDS_LIBRARY_BESIDE_IT
+    // The traced copy in traced/: the tracer beside it, which finds the library itself. Only ever
+    // by its full path, never a name the working directory could answer.
+    const std::string folder = zembra::device::programFolder();
+    zembra::window::StartUp started = zembra::window::startUp(
+        folder.empty() ? zembra::device::LibraryBinding::Result(
+                             nullptr, "cannot tell the program's own folder, where the tracer is")
+                       : zembra::device::LibraryBinding::bind(
+                             folder + "/" + zembra::device::programmerLibraryName));
+#else
     zembra::window::StartUp started = zembra::window::startUp();
+#endif
     if (!started.binding) {
         std::fputs(started.failureLine.c_str(), stderr);
         return started.exitStatus;

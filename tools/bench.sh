@@ -19,7 +19,7 @@
 #   replay        zembra_replay making 100,000 recorded calls (all thirteen entry points in turn)
 #                 against the simulator, from process start to end; against bench_replay_floor,
 #                 which makes the same calls through dlopen and prints the same lines
-#   tracer        the tracer (bin/trace) forwarding those calls to the simulator, as README's
+#   tracer        the tracer (bin/traced) forwarding those calls to the simulator, as README's
 #                 recipe sets it up, driven by bench_replay_floor; against bin/floor-trace, a
 #                 minimal forwarding tracer that writes the same trace. Both check, at the end,
 #                 that tool and floor gave the same lines but for the times.
@@ -164,7 +164,7 @@ awk -v calls="$bench_calls" 'BEGIN {
     for (i = 0; i < calls; i++) print call[i % n + 1] }' >"$bench_work/calls"
 bench_trace_env=(env "${bench_unset[@]}" "ZEMBRA_TRACE_TARGET=$bench_bin/libzembra.so")
 "${bench_trace_env[@]}" "ZEMBRA_TRACE_FILE=$bench_work/recorded.trace" "$bench_bin/zembra_replay" \
-    --library "$bench_bin/trace/libzembra.so" "$bench_work/calls" >/dev/null
+    --library "$bench_bin/traced/libzembra.so" "$bench_work/calls" >/dev/null
 # Two lines a call: the call as it is forwarded, then its answer.
 if [ "$(wc -l <"$bench_work/recorded.trace")" -ne $((2 * bench_calls)) ]; then
     echo "dev bench: the recorded trace has $(wc -l <"$bench_work/recorded.trace") lines for" \
@@ -194,7 +194,7 @@ bench_tracer_run() {
     bench_timed /dev/null "${bench_trace_env[@]}" "ZEMBRA_TRACE_FILE=$bench_work/$1.trace" \
         "$bench_bin/bench_replay_floor" "$2" "$bench_work/recorded.trace"
 }
-bench_tracer_tool() { bench_tracer_run tracer-tool "$bench_bin/trace/libzembra.so"; }
+bench_tracer_tool() { bench_tracer_run tracer-tool "$bench_bin/traced/libzembra.so"; }
 bench_tracer_baseline() { bench_tracer_run tracer-baseline "$bench_bin/floor-trace/libzembra.so"; }
 # Whether two outputs hold the same lines but for the times at their ends.
 bench_same_lines() {

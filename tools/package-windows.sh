@@ -2,10 +2,11 @@
 # build/windows/zembra_dll_example-windows.zip. Sourced by ./dev, which provides $root, the
 # package lists, ensure_packages and build.
 #
-# The zip holds the program and zembra_replay.exe, the simulator's and the tracer's zembra.dll
-# each in a folder of its own (simulator\, trace\), so that neither is taken for the vendor's
-# library by mistake, and a short README.txt with Windows line ends. All are stripped of their
-# debugging symbols.
+# The zip holds the program and zembra_replay.exe, the simulator's zembra.dll in simulator\, so
+# that it is not taken for the vendor's library by mistake, and in traced\ a copy of the program
+# beside the tracer's zembra.dll: started from there, the program is traced, and the tracer passes
+# the calls on to the zembra.dll beside the plain program. A short README.txt with Windows line
+# ends. All are stripped of their debugging symbols.
 
 windows_folder=${ZEMBRA_WINDOWS_BUILD:-build/windows}
 ensure_packages "${windows_build_packages[@]}" zip unzip
@@ -19,17 +20,18 @@ package_bin=$(dirname "$package_zip")/bin
 package_stage=$(mktemp -d)
 trap 'rm -rf "$package_stage"' EXIT
 
-mkdir -p "$package_stage/simulator" "$package_stage/trace"
+mkdir -p "$package_stage/simulator" "$package_stage/traced"
 i686-w64-mingw32-strip -o "$package_stage/zembra_dll_example.exe" \
     "$package_bin/zembra_dll_example.exe"
+cp "$package_stage/zembra_dll_example.exe" "$package_stage/traced/zembra_dll_example.exe"
 i686-w64-mingw32-strip -o "$package_stage/zembra_replay.exe" "$package_bin/zembra_replay.exe"
 i686-w64-mingw32-strip -o "$package_stage/simulator/zembra.dll" "$package_bin/zembra.dll"
-i686-w64-mingw32-strip -o "$package_stage/trace/zembra.dll" "$package_bin/trace/zembra.dll"
+i686-w64-mingw32-strip -o "$package_stage/traced/zembra.dll" "$package_bin/traced/zembra.dll"
 sed 's/$/\r/' "$root/win32/README.txt" >"$package_stage/README.txt"
 
 rm -f "$package_zip"
 (cd "$package_stage" &&
-    zip -q -X -r "$package_zip" README.txt zembra_dll_example.exe zembra_replay.exe simulator trace)
+    zip -q -X -r "$package_zip" README.txt zembra_dll_example.exe zembra_replay.exe simulator traced)
 echo "$package_zip"
 unzip -l "$package_zip" | sed '1,3d;$d' | sed '$d'
 echo "$(( ($(stat -c %s "$package_zip") + 1023) / 1024 )) KiB in the zip"

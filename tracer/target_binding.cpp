@@ -1,9 +1,11 @@
 #include "tracer/target_binding.h"
 
 #include "device/dynamic_library.h"
+#include "tracer/default_target.h"
 #include "tracer/target_file.h"
 #include "tracer/tracer_settings.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -11,10 +13,18 @@ namespace zembra::tracer {
 
 TargetBinding bindTarget(const char* path,
                          std::int32_t(ZEMBRA_CALL* ownQOpenZembra)(std::int32_t)) {
-    if (!path || !*path)
-        return {nullptr, std::string(targetVariable) + " is not set"};
-    const std::string fileName = path;
-    const std::string setting = std::string(targetVariable) + "=" + fileName;
+    std::string fileName = path ? path : "";
+    std::string setting = std::string(targetVariable) + "=" + fileName;
+    if (fileName.empty()) {
+        const void* tracer = nullptr;
+        static_assert(sizeof tracer == sizeof ownQOpenZembra, "function and data pointers differ");
+        std::memcpy(&tracer, &ownQOpenZembra, sizeof tracer);
+        DefaultTarget found =
+            findDefaultTarget(moduleFileOf(tracer), std::getenv("LD_LIBRARY_PATH"));
+        if (found.path.empty())
+            return {nullptr, found.problem};
+        fileName = setting = std::move(found.path);
+    }
     if (!isFullPath(fileName))
         return {nullptr, setting + " is not a full path"};
     // The loader would wait for a writer to a FIFO for good, before the program's window shows.

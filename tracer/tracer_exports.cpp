@@ -4,11 +4,15 @@
 #include "device/calling_convention.h"
 #include "device/entry_point_export.h"
 #include "device/entry_points.h"
+#include "tracer/default_target.h"
 #include "tracer/tracer_session.h"
 #include "tracer/tracer_settings.h"
+#include "tracer/unforwarded_call.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #define ZEMBRA_DECLARE_EXPORT(name, parameters, arguments)                                         \
     extern "C" ZEMBRA_EXPORT std::int32_t ZEMBRA_CALL name parameters;
@@ -19,10 +23,25 @@ namespace {
 
 using zembra::tracer::TracerSession;
 
+bool isSet(const char* value) {
+    return value && *value;
+}
+
+// With nothing set, as in a traced session started in one step, the trace goes to the file beside
+// the tracer; whoever names the target keeps standard error as the trace's default.
 TracerSession* sessionFromEnvironment() {
     using namespace zembra::tracer;
-    return new TracerSession(std::getenv(targetVariable), std::getenv(traceFileVariable),
-                             &QOpenZembra);
+    const char* target = std::getenv(targetVariable);
+    const char* traceFile = std::getenv(traceFileVariable);
+    std::string besideTracer;
+    if (!isSet(target) && !isSet(traceFile)) {
+        const void* tracer = nullptr;
+        std::int32_t(ZEMBRA_CALL* const open)(std::int32_t) = &QOpenZembra;
+        std::memcpy(&tracer, &open, sizeof tracer);
+        besideTracer = defaultTraceFile(moduleFileOf(tracer));
+        traceFile = besideTracer.c_str();
+    }
+    return new TracerSession(target, traceFile, &QOpenZembra);
 }
 
 #ifdef _WIN32
@@ -54,9 +73,14 @@ TracerSession& tracer() {
 
 } // namespace
 
+// A call that can't be forwarded is traced as such, then fails (unforwarded_call.h).
 #define ZEMBRA_DEFINE_EXPORT(name, parameters, arguments)                                          \
     extern "C" std::int32_t ZEMBRA_CALL name parameters {                                          \
-        return tracer().calls().name arguments;                                                    \
+        TracerSession& session = tracer();                                                         \
+        const std::int32_t result = session.calls().name arguments;                                \
+        if (!session.isForwarding())                                                               \
+            zembra::tracer::failUnforwardedCall(session.problem());                                \
+        return result;                                                                             \
     }
 ZEMBRA_ENTRY_POINTS(ZEMBRA_DEFINE_EXPORT)
 #undef ZEMBRA_DEFINE_EXPORT

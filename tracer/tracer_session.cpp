@@ -1,5 +1,6 @@
 #include "tracer/tracer_session.h"
 
+#include "text/one_line_text.h"
 #include "tracer/target_binding.h"
 #include "tracer/trace_output.h"
 
@@ -9,13 +10,12 @@ namespace zembra::tracer {
 
 namespace {
 
-std::unique_ptr<device::LibraryBinding> boundTarget(const char* path,
-                                                    std::int32_t(ZEMBRA_CALL* own)(std::int32_t),
-                                                    trace_file::Descriptor problems) {
+std::unique_ptr<device::LibraryBinding>
+boundTarget(const char* path, std::int32_t(ZEMBRA_CALL* own)(std::int32_t), std::string& problem) {
     TargetBinding target = bindTarget(path, own);
     if (!target.binding)
-        trace_file::reportProblem("zembra tracer: " + target.problem + "; calls are not forwarded",
-                                  problems);
+        problem =
+            text::oneLineText("zembra tracer: " + target.problem + "; calls are not forwarded");
     return std::move(target.binding);
 }
 
@@ -25,6 +25,6 @@ TracerSession::TracerSession(const char* targetPath, const char* traceFilePath,
                              std::int32_t(ZEMBRA_CALL* ownQOpenZembra)(std::int32_t),
                              trace_file::Descriptor problems)
     : trace_(traceOutput(traceFilePath, problems)),
-      target_(boundTarget(targetPath, ownQOpenZembra, problems)), calls_(trace_, target_.get()) {}
+      target_(boundTarget(targetPath, ownQOpenZembra, problem_)), calls_(trace_, target_.get()) {}
 
 } // namespace zembra::tracer

@@ -16,7 +16,7 @@ await() {
 
 start_display
 
-LD_LIBRARY_PATH="$bin/trace" ZEMBRA_TRACE_TARGET="$bin/libzembra.so" \
+LD_LIBRARY_PATH="$bin/traced" ZEMBRA_TRACE_TARGET="$bin/libzembra.so" \
     ZEMBRA_SIM_TRACE="$work/simulator.trace" "$program" 2>&- &
 pids+=($!)
 await_window

@@ -7,7 +7,8 @@
 // A call that faults is caught as the window catches it, and printed as
 //   QSetActiveLED 99 = fault
 // before the next call is made. Given --unguarded before the library, the calls are not
-// guarded: a fault ends the process inside the call.
+// guarded: a fault ends the process inside the call. Given --say-faults first, each fault's
+// message goes to standard error, one line each, as the window's box would show it.
 
 #include "device/library_binding.h"
 #include "device/library_fault.h"
@@ -17,13 +18,18 @@
 #include <cstring>
 
 int main(int argc, char* argv[]) {
+    const bool sayFaults = argc > 1 && std::strcmp(argv[1], "--say-faults") == 0;
+    if (sayFaults) {
+        --argc;
+        ++argv;
+    }
     const bool unguarded = argc > 1 && std::strcmp(argv[1], "--unguarded") == 0;
     if (unguarded) {
         --argc;
         ++argv;
     }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s [--unguarded] LIBRARY [CALL]...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--say-faults] [--unguarded] LIBRARY [CALL]...\n", argv[0]);
         return 2;
     }
     zembra::device::LibraryBinding::Result bound = zembra::device::LibraryBinding::bind(
@@ -37,8 +43,10 @@ int main(int argc, char* argv[]) {
         try {
             std::printf("%s = %s\n", argv[i],
                         zembra::testing::callByLine(*bound.binding, argv[i]).c_str());
-        } catch (const zembra::device::LibraryFault&) {
+        } catch (const zembra::device::LibraryFault& fault) {
             std::printf("%s = fault\n", argv[i]);
+            if (sayFaults)
+                std::fprintf(stderr, "%s\n", fault.what());
         }
     }
     return 0;

@@ -77,8 +77,9 @@ const StreamCase streamCases[] = {
      Library::tracer,
      {{"ZEMBRA_TRACE_TARGET", fifoMark}},
      QuittingReader::none,
-     {"zembra tracer: ZEMBRA_TRACE_TARGET=<fifo> is not a regular file; calls are not forwarded",
-      "QOpenZembra -1 -> not forwarded"}},
+     {"QOpenZembra -1 -> not forwarded",
+      "QOpenZembra: the library threw an exception: zembra tracer: ZEMBRA_TRACE_TARGET=<fifo> is "
+      "not a regular file; calls are not forwarded"}},
     {"SimulatorTraceOnAFullDevice",
      Library::simulator,
      {{"ZEMBRA_SIM_TRACE", "/dev/full"}},
@@ -127,8 +128,11 @@ TEST_P(TraceStreams, NeitherHangNorEndTheProgram) {
         streamCase.library == Library::simulator ? ZEMBRA_SIMULATOR_PATH : ZEMBRA_TRACER_PATH,
         "QOpenZembra -1"};
     const bool forwarded = environment["ZEMBRA_TRACE_TARGET"] != fifo;
+    // A call the tracer can't forward fails, saying why.
+    if (!forwarded)
+        arguments.insert(arguments.begin(), "--say-faults");
     std::vector<std::string> expectedOutput = {forwarded ? "QOpenZembra -1 = 1"
-                                                         : "QOpenZembra -1 = 0"};
+                                                         : "QOpenZembra -1 = fault"};
     if (streamCase.reader != QuittingReader::none) {
         arguments.insert(arguments.end(), manyCalls, "QCloseZembra");
         expectedOutput.insert(expectedOutput.end(), manyCalls, "QCloseZembra = 1");

@@ -52,12 +52,20 @@ TEST(TracerSession, RefusesATargetItCantForwardTo) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 #endif
     const std::string folder = testing::TempDir();
+    const std::string libraryName = device::programmerLibraryName;
     const struct {
         const char* target;
         std::string problem;
+        bool placesFollow = false; // the places looked in follow the problem
     } cases[] = {
-        {nullptr, "ZEMBRA_TRACE_TARGET is not set"},
-        {"", "ZEMBRA_TRACE_TARGET is not set"},
+        {nullptr,
+         "ZEMBRA_TRACE_TARGET is not set, and there is no " + libraryName +
+             " to pass the calls on to in ",
+         true},
+        {"",
+         "ZEMBRA_TRACE_TARGET is not set, and there is no " + libraryName +
+             " to pass the calls on to in ",
+         true},
         {"vendor/libzembra.so", "ZEMBRA_TRACE_TARGET=vendor/libzembra.so is not a full path"},
         {"vendor\n/libzembra.so", "ZEMBRA_TRACE_TARGET=vendor\\n/libzembra.so is not a full path"},
         {folder.c_str(), "ZEMBRA_TRACE_TARGET=" + folder + " is not a regular file"},
@@ -77,8 +85,17 @@ TEST(TracerSession, RefusesATargetItCantForwardTo) {
             std::int32_t value = 7;
             EXPECT_EQ(session.calls().AGet(&value), 0);
             EXPECT_EQ(value, 7);
+            // Unset, the target is looked for where the program would look; the places follow.
+            const std::string line = session.problem();
+            const std::string ending = "; calls are not forwarded";
+            if (c.placesFollow) {
+                EXPECT_EQ(line.rfind("zembra tracer: " + c.problem, 0), 0u) << line;
+                EXPECT_EQ(line.substr(line.size() - ending.size()), ending) << line;
+            } else {
+                EXPECT_EQ(line, "zembra tracer: " + c.problem + ending);
+            }
         }
-        EXPECT_EQ(problems.text(), "zembra tracer: " + c.problem + "; calls are not forwarded\n");
+        EXPECT_EQ(problems.text(), "") << "said by each call, not when the tracer is loaded";
         EXPECT_EQ(trace.text(), "AGet -> not forwarded\n");
     }
 }

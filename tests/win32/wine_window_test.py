@@ -349,6 +349,31 @@ class TracedTest(ProgramTestCase):
                          if not line.endswith(" ...")]
         self.assertEqual(forwarded, running.trace(), "the calls the tracer saw and forwarded")
 
+    def test_a_tracer_with_no_library_says_so_at_the_first_call(self):
+        # The traced copy as the zip holds it, with no zembra.dll in the folder above.
+        running = self.start(program=install(os.path.join("lone", "traced"), OPTIONS.tracer))
+
+        def shown_box(what):
+            box = wait_until(lambda: (DESK.reader.boxes() or [None])[0], what)
+            texts = box_texts(box)
+            [ok] = box_buttons(box)
+            click_box_button(ok)
+            wait_until(lambda: box["hwnd"] not in [shown["hwnd"] for shown in DESK.reader.boxes()],
+                       f"{what} dismissed")
+            return box["title"], texts
+
+        lone = windows_path(os.path.join(DESK.folder, "lone"))
+        running.click("Button1")
+        self.assertEqual(shown_box("the tracer's box"), ("zembra tracer", [
+            "zembra tracer: ZEMBRA_TRACE_TARGET is not set, and there is no zembra.dll to pass the "
+            f"calls on to in {lone}, the folder above the tracer's; calls are not forwarded"]))
+        # Then the call fails as a call the library fails, and so does every later one.
+        fails = "the library raised exception 0xC0000135."
+        self.assertEqual(shown_box("the stop box of QOpenZembra")[1], [f"QOpenZembra: {fails}"])
+        running.click("Button8")
+        self.assertEqual(shown_box("the stop box of QGetPins")[1], [f"QGetPins: {fails}"])
+        self.assertIsNotNone(DESK.reader.window(), "the window goes on")
+
 
 class KeyboardTest(ProgramTestCase, KeyboardScenarios):
     def test_pasted_text_is_not_filtered(self):
@@ -790,10 +815,13 @@ class PackageTest(ProgramTestCase):
             package.extractall(folder)
         programs = [os.path.join(path, name) for path, _, names in os.walk(folder)
                     for name in names if name.lower() == "zembra_dll_example.exe"]
-        self.assertEqual(len(programs), 1, f"programs in the package: {programs}")
-        program = programs[0]
+        # The program, and its copy beside the tracer for a traced session.
+        self.assertEqual(sorted(os.path.relpath(path, folder) for path in programs),
+                         ["traced/zembra_dll_example.exe", "zembra_dll_example.exe"],
+                         f"programs in the package: {programs}")
+        program = os.path.join(folder, "zembra_dll_example.exe")
         beside = os.path.dirname(program)
-        for sub in ("simulator", "trace"):
+        for sub in ("simulator", "traced"):
             self.assertTrue(os.path.isfile(os.path.join(beside, sub, "zembra.dll")),
                             f"{sub}\\zembra.dll beside the program")
         self.assertFalse(os.path.exists(os.path.join(beside, "zembra.dll")),
@@ -810,6 +838,13 @@ README_COMMAND = re.compile(r"^  > (.*)$")
 README_OUTPUT = re.compile(r"^    (\S.*)$")
 # What the text asks of a program it starts: "Click A, B and C. ... "expected text"".
 README_CLICK = re.compile(r'\bClick ([A-Za-z_]+(?:(?:, | and )[A-Za-z_]+)*)[^"]*"([^"]*)"')
+
+
+def starts_program(command):
+    """Whether a command of README.txt starts the program: the plain one or its traced copy
+    (traced\\zembra_dll_example.exe)."""
+    program = command.split()[0].replace("\\", "/").split("/")[-1] if command.split() else ""
+    return program.lower() == "zembra_dll_example.exe"
 
 
 def read_readme_steps(text):
@@ -829,7 +864,7 @@ def read_readme_steps(text):
             steps[-1]["output"] = (steps[-1]["output"] or []) + [output.group(1)]
         elif line.strip():
             prose.append(line.strip())
-            if steps and steps[-1]["command"].lower().startswith("zembra_dll_example.exe"):
+            if steps and starts_program(steps[-1]["command"]):
                 steps[-1]["prose"] = " ".join(prose)
     for step in steps:
         for names, expected in README_CLICK.findall(step.pop("prose", "")):
@@ -846,7 +881,7 @@ class ReadmeTest(ProgramTestCase):
     """Every command of the zip's README.txt, typed into one cmd as the text says, in the folder
     the zip was unpacked into, on a prefix of its own: each start of the program clicked as the
     text asks and the label texts it promises read back, each output it shows compared (times
-    aside). The vendor's library of its last part is the simulator, put where the text puts it."""
+    aside). The vendor's library of its part is the simulator, put where the text puts it."""
 
     STEP_SECONDS = 60
 
@@ -880,8 +915,7 @@ class ReadmeTest(ProgramTestCase):
                                     stdout=output, stderr=subprocess.STDOUT)
         self.addCleanup(DESK.stop_process, shell)
 
-        starts = [step for step in steps
-                  if step["command"].lower().startswith("zembra_dll_example.exe")]
+        starts = [step for step in steps if starts_program(step["command"])]
         for number, step in enumerate(starts):
             with self.subTest(start=number, command=step["command"]):
                 self.session(shell, step, output_path)
