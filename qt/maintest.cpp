@@ -9,6 +9,8 @@
 #include "qt/window_chrome.h"
 #include "window/button_dispatch.h"
 
+#include <QCloseEvent>
+
 namespace zembra::qt {
 
 TForm1::TForm1(device::Programmer& programmer, QWidget* parent)
@@ -36,9 +38,16 @@ void TForm1::bindMembers() {
 
 void TForm1::wireClicks() {
 #define ZEMBRA_WIRE(kind, name)                                                                    \
-    ZEMBRA_IF_BUTTON(kind, onGuardedClick(*name, *this, [this] { name##Click(name); });)
+    ZEMBRA_IF_BUTTON(kind, onGuardedClick(*name, *this, gate_, [this] { name##Click(name); });)
     ZEMBRA_FORM_CONTROLS(ZEMBRA_WIRE)
 #undef ZEMBRA_WIRE
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (gate_.mayClose())
+        QWidget::closeEvent(event);
+    else
+        event->ignore();
 }
 
 void TForm1::runAction(const FormButton& button) {

@@ -8,6 +8,7 @@
 #include "qt/form_panel.h"
 #include "qt/form_spin_edit.h"
 #include "qt/form_values.h"
+#include "window/call_gate.h"
 #include "window/control_list.h"
 
 #include <QWidget>
@@ -23,7 +24,8 @@ namespace zembra::qt {
 // handler, which hands the button's table action to the dispatcher; the action reads the
 // controls its command takes, the command makes one call through the Programmer, and the
 // dispatcher gives back the label update, if any, which the handler shows.
-// No other event is handled.
+// Clicks and close requests pass the call gate, so the library is never entered again while it
+// runs the event loop inside a call. No other event is handled.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +42,10 @@ public:
     ZEMBRA_FORM_CONTROLS(ZEMBRA_FORM_HANDLER)
 #undef ZEMBRA_FORM_HANDLER
 
+protected:
+    // Held while a call is in progress, and acted on once it returns.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void bindMembers();
     void wireClicks();
@@ -49,6 +55,7 @@ private:
     void fitClientArea();
 
     device::Programmer& programmer_;
+    window::CallGate gate_;
     QWidget* client_;
     QSize controlsExtent_; // what the controls need at their starting sizes
     ControlsByName controls_;

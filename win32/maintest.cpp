@@ -233,10 +233,17 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             window::controls()[index].kind == window::ControlKind::Button) {
             const Handler handler = handlerOf(window::controls()[index].name);
             HWND sender = controls_[index];
-            runGuarded(window_, [this, handler, sender] { (this->*handler)(sender); });
+            const window::CallGate::Click click = gate_.click([this, handler, sender] {
+                runGuarded(window_, [this, handler, sender] { (this->*handler)(sender); });
+            });
+            if (click == window::CallGate::Click::ranThenClose)
+                SendMessageW(window_, WM_CLOSE, 0, 0);
         }
         return 0;
     }
+    case WM_CLOSE:
+        // The system menu, Alt+F4 and the taskbar come here too.
+        return gate_.mayClose() ? DefWindowProcW(window_, message, wParam, lParam) : 0;
     case WM_NOTIFY:
         // The spin edit steps by itself; the up-down control's own step is refused.
         return isUpDownStep(*reinterpret_cast<const NMHDR*>(lParam)) ? TRUE : 0;

@@ -3,6 +3,7 @@
 #include "device/programmer.h"
 #include "win32/keyboard_navigation.h"
 #include "win32/scrolled_area.h"
+#include "window/call_gate.h"
 #include "window/control_list.h"
 #include "window/control_values.h"
 
@@ -28,6 +29,8 @@ namespace zembra::win32 {
 //
 // The fields and the ButtonNClick handlers are made from the list of controls, as the Qt
 // window's are: a button's click runs its handler, which runs the button's table action.
+// Clicks and WM_CLOSE pass the call gate: while a call is in progress (the library showing its
+// own box or pumping messages inside it) a click is dropped and a close is held until it returns.
 class TForm1 : public window::ControlValues {
 public:
     TForm1(HINSTANCE instance, device::Programmer& programmer);
@@ -38,6 +41,10 @@ public:
 
     // Shows the window as the program was started: normal, maximised or minimised.
     void show(int showCommand);
+
+    // Whether the window is still there: the message loop ends once it is gone, also when a
+    // library's own message loop took the WM_QUIT that its closing posted.
+    bool isOpen() const { return window_ != nullptr; }
 
     // Keyboard use of the window, for the message loop: whether the message was used up.
     bool preTranslate(const MSG& message) const;
@@ -69,6 +76,7 @@ private:
     void runAction(const std::string& button);
 
     device::Programmer& programmer_;
+    window::CallGate gate_;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
     std::vector<HWND> controls_; // by the control table's index
