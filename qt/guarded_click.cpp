@@ -9,12 +9,17 @@
 
 namespace zembra::qt {
 
-void onGuardedClick(QAbstractButton& button, QWidget& window, std::function<void()> handler) {
+void onGuardedClick(QAbstractButton& button, QWidget& window, window::CallGate& gate,
+                    std::function<void()> handler) {
     QObject::connect(&button, &QAbstractButton::clicked, &window,
-                     [&window, handler = std::move(handler)] {
-                         window::runGuarded(handler, [&window](const std::string& text) {
-                             showErrorBox(&window, QString::fromStdString(text));
+                     [&window, &gate, handler = std::move(handler)] {
+                         const window::CallGate::Click click = gate.click([&window, &handler] {
+                             window::runGuarded(handler, [&window](const std::string& text) {
+                                 showErrorBox(&window, QString::fromStdString(text));
+                             });
                          });
+                         if (click == window::CallGate::Click::ranThenClose)
+                             window.close();
                      });
 }
 

@@ -1,7 +1,6 @@
 #include "qt/maintest.h"
 
 #include "qt/form_accessibility.h"
-#include "qt/guarded_click.h"
 #include "qt/main_window_show.h"
 #include "qt/named_control.h"
 #include "qt/scrolled_client_area.h"
@@ -9,10 +8,12 @@
 #include "qt/window_chrome.h"
 #include "window/button_dispatch.h"
 
+#include <QCloseEvent>
+
 namespace zembra::qt {
 
 TForm1::TForm1(device::Programmer& programmer, QWidget* parent)
-    : QWidget(parent), programmer_(programmer), client_(nullptr), values_(controls_) {
+    : QWidget(parent), programmer_(programmer), client_(nullptr) {
     setObjectName(QStringLiteral("Form1"));
     installFormAccessibility();
     dressMainWindow(*this);
@@ -23,6 +24,7 @@ TForm1::TForm1(device::Programmer& programmer, QWidget* parent)
     controlsExtent_ = client_->size();
     QWidget* firstFocus = chainTabOrder(controls_);
     bindMembers();
+    values_.bind(controls_);
     wireClicks();
     placeMainWindow(*this);
     firstFocus->setFocus();
@@ -34,16 +36,16 @@ void TForm1::bindMembers() {
 #undef ZEMBRA_BIND
 }
 
-void TForm1::wireClicks() {
-#define ZEMBRA_WIRE(kind, name)                                                                    \
-    ZEMBRA_IF_BUTTON(kind, onGuardedClick(*name, *this, [this] { name##Click(name); });)
-    ZEMBRA_FORM_CONTROLS(ZEMBRA_WIRE)
-#undef ZEMBRA_WIRE
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (gate_.mayClose())
+        QWidget::closeEvent(event);
+    else
+        event->ignore();
 }
 
-void TForm1::runAction(const FormButton& button) {
+void TForm1::runButton(window::ControlName<window::ControlKind::Button> button) {
     const std::optional<window::LabelUpdate> update =
-        window::clickButton(button.objectName().toStdString(), programmer_, values_);
+        window::clickButton(button, programmer_, values_);
     if (!update)
         return;
     namedControl<FormLabel>(controls_, update->label)

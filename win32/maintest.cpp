@@ -39,27 +39,16 @@ HWND createButton(HWND parent, int id, const RECT& place, const std::string& cap
     return button;
 }
 
-// Each field and handler of the window by its control's name.
-struct NamedField {
-    const char* name;
+// Each field of the window by its control's id.
+struct ListedField {
+    window::ControlId id;
     HWND TForm1::*field;
 };
 
-const NamedField namedFields[] = {
-#define ZEMBRA_FIELD(kind, name) {#name, &TForm1::name},
+const ListedField listedFields[] = {
+#define ZEMBRA_FIELD(kind, name) {window::ControlId::name, &TForm1::name},
     ZEMBRA_FORM_CONTROLS(ZEMBRA_FIELD)
 #undef ZEMBRA_FIELD
-};
-
-struct NamedHandler {
-    const char* name;
-    void (TForm1::*handler)(HWND);
-};
-
-const NamedHandler namedHandlers[] = {
-#define ZEMBRA_HANDLER(kind, name) ZEMBRA_IF_BUTTON(kind, {#name, &TForm1::name##Click}, )
-    ZEMBRA_FORM_CONTROLS(ZEMBRA_HANDLER)
-#undef ZEMBRA_HANDLER
 };
 
 std::size_t tableIndex(const std::string& name) {
@@ -139,19 +128,13 @@ void TForm1::createControls() {
     keyboard_ = std::make_unique<KeyboardNavigation>(window_, chain);
     lastFocus_ = control(window::firstFocus(table));
     bindFields();
+    bindHandlers();
 }
 
 // The fields and the table are made from one list of controls, so each field has its control.
 void TForm1::bindFields() {
-    for (const NamedField& entry : namedFields)
-        this->*entry.field = control(entry.name);
-}
-
-TForm1::Handler TForm1::handlerOf(const std::string& button) const {
-    for (const NamedHandler& entry : namedHandlers)
-        if (button == entry.name)
-            return entry.handler;
-    throw std::out_of_range("no handler for the button " + button);
+    for (const ListedField& entry : listedFields)
+        this->*entry.field = control(entry.id);
 }
 
 void TForm1::fitExtent() {
@@ -174,6 +157,10 @@ HWND TForm1::control(const std::string& name) const {
     return controls_.at(tableIndex(name));
 }
 
+HWND TForm1::control(window::ControlId id) const {
+    return controls_.at(window::tableIndex(id));
+}
+
 void TForm1::show(int showCommand) {
     ShowWindow(window_, showCommand);
     UpdateWindow(window_);
@@ -183,16 +170,17 @@ bool TForm1::preTranslate(const MSG& message) const {
     return keyboard_->handle(message);
 }
 
-std::int32_t TForm1::selectionIndex(const std::string& comboBox) const {
-    return comboSelectionIndex(control(comboBox));
+std::int32_t
+TForm1::selectionIndex(window::ControlName<window::ControlKind::ComboBox> comboBox) const {
+    return comboSelectionIndex(control(comboBox.id));
 }
 
-std::int32_t TForm1::spinValue(const std::string& spinEdit) const {
-    return window::spinValue(windowText(control(spinEdit)),
-                             window::control(spinEdit).range.value());
+std::int32_t TForm1::spinValue(window::ControlName<window::ControlKind::SpinEdit> spinEdit) const {
+    return window::spinValue(windowText(control(spinEdit.id)),
+                             window::control(spinEdit.id).range.value());
 }
 
-void TForm1::runAction(const std::string& button) {
+void TForm1::runButton(window::ControlName<window::ControlKind::Button> button) {
     const std::optional<window::LabelUpdate> update =
         window::clickButton(button, programmer_, *this);
     if (update) {
@@ -200,12 +188,6 @@ void TForm1::runAction(const std::string& button) {
         fitExtent();
     }
 }
-
-#define ZEMBRA_CLICK_HANDLER(kind, name)                                                           \
-    ZEMBRA_IF_BUTTON(                                                                              \
-        kind, void TForm1::name##Click(HWND) { runAction(#name); })
-ZEMBRA_FORM_CONTROLS(ZEMBRA_CLICK_HANDLER)
-#undef ZEMBRA_CLICK_HANDLER
 
 LRESULT CALLBACK TForm1::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
@@ -227,16 +209,23 @@ LRESULT CALLBACK TForm1::procedure(HWND window, UINT message, WPARAM wParam, LPA
 LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND: {
+        // The control's id is its place in the table, which picks its handler.
         const std::size_t index = LOWORD(wParam);
         if (HIWORD(wParam) == BN_CLICKED && index < controls_.size() &&
-            HWND(lParam) == controls_[index] &&
-            window::controls()[index].kind == window::ControlKind::Button) {
-            const Handler handler = handlerOf(window::controls()[index].name);
+            HWND(lParam) == controls_[index] && handlers_[index]) {
+            const Handler handler = handlers_[index];
             HWND sender = controls_[index];
-            runGuarded(window_, [this, handler, sender] { (this->*handler)(sender); });
+            const window::CallGate::Click click = gate_.click([this, handler, sender] {
+                runGuarded(window_, [this, handler, sender] { (this->*handler)(sender); });
+            });
+            if (click == window::CallGate::Click::ranThenClose)
+                SendMessageW(window_, WM_CLOSE, 0, 0);
         }
         return 0;
     }
+    case WM_CLOSE:
+        // The system menu, Alt+F4 and the taskbar come here too.
+        return gate_.mayClose() ? DefWindowProcW(window_, message, wParam, lParam) : 0;
     case WM_NOTIFY:
         // The spin edit steps by itself; the up-down control's own step is refused.
         return isUpDownStep(*reinterpret_cast<const NMHDR*>(lParam)) ? TRUE : 0;

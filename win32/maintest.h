@@ -3,6 +3,7 @@
 #include "device/programmer.h"
 #include "win32/keyboard_navigation.h"
 #include "win32/scrolled_area.h"
+#include "window/call_gate.h"
 #include "window/control_list.h"
 #include "window/control_values.h"
 
@@ -26,8 +27,12 @@ namespace zembra::win32 {
 // Over Microsoft Active Accessibility the combo boxes (their fields too) and the spin edit are
 // named by what they set (accessibleName); the other controls keep the system's names.
 //
-// The fields and the ButtonNClick handlers are made from the list of controls, as the Qt
-// window's are: a button's click runs its handler, which runs the button's table action.
+// The fields are made from the list of controls, as the Qt window's are; the ButtonNClick
+// handlers are written out below, each named after its button, and wired in form1_handlers.cpp:
+// a button's BN_CLICKED carries its id, which picks its handler, which runs the button's row of
+// the control table by the button's id.
+// Clicks and WM_CLOSE pass the call gate: while a call is in progress (the library showing its
+// own box or pumping messages inside it) a click is dropped and a close is held until it returns.
 class TForm1 : public window::ControlValues {
 public:
     TForm1(HINSTANCE instance, device::Programmer& programmer);
@@ -39,19 +44,39 @@ public:
     // Shows the window as the program was started: normal, maximised or minimised.
     void show(int showCommand);
 
+    // Whether the window is still there: the message loop ends once it is gone, also when a
+    // library's own message loop took the WM_QUIT that its closing posted.
+    bool isOpen() const { return window_ != nullptr; }
+
     // Keyboard use of the window, for the message loop: whether the message was used up.
     bool preTranslate(const MSG& message) const;
 
-    std::int32_t selectionIndex(const std::string& comboBox) const override;
-    std::int32_t spinValue(const std::string& spinEdit) const override;
+    using ControlValues::selectionIndex;
+    using ControlValues::spinValue;
+    std::int32_t
+    selectionIndex(window::ControlName<window::ControlKind::ComboBox> comboBox) const override;
+    std::int32_t
+    spinValue(window::ControlName<window::ControlKind::SpinEdit> spinEdit) const override;
 
-    // One field for each control, and one ButtonNClick handler for each button.
+    // One field for each control.
 #define ZEMBRA_FORM_FIELD(kind, name) HWND name = nullptr;
     ZEMBRA_FORM_CONTROLS(ZEMBRA_FORM_FIELD)
 #undef ZEMBRA_FORM_FIELD
-#define ZEMBRA_FORM_HANDLER(kind, name) ZEMBRA_IF_BUTTON(kind, void name##Click(HWND Sender);)
-    ZEMBRA_FORM_CONTROLS(ZEMBRA_FORM_HANDLER)
-#undef ZEMBRA_FORM_HANDLER
+
+    // One handler for each button: Button7 runs Button7Click.
+    void Button1Click(HWND Sender);
+    void Button2Click(HWND Sender);
+    void Button3Click(HWND Sender);
+    void Button4Click(HWND Sender);
+    void Button5Click(HWND Sender);
+    void Button6Click(HWND Sender);
+    void Button7Click(HWND Sender);
+    void Button8Click(HWND Sender);
+    void Button9Click(HWND Sender);
+    void Button10Click(HWND Sender);
+    void Button11Click(HWND Sender);
+    void Button12Click(HWND Sender);
+    void Button13Click(HWND Sender);
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -61,17 +86,21 @@ private:
 
     void createControls();
     void bindFields();
+    // Each button's handler at the button's place in the control table.
+    void bindHandlers();
     // The scroll extent fitted to the controls: the table's, or more where a label has grown.
     void fitExtent();
     HWND control(const std::string& name) const;
-    Handler handlerOf(const std::string& button) const;
-    // Runs the named button's table action and shows its result, if any.
-    void runAction(const std::string& button);
+    HWND control(window::ControlId id) const;
+    // Runs the button's row of the control table and shows its result, if any.
+    void runButton(window::ControlName<window::ControlKind::Button> button);
 
     device::Programmer& programmer_;
+    window::CallGate gate_;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
-    std::vector<HWND> controls_; // by the control table's index
+    std::vector<HWND> controls_;    // by the control table's index
+    std::vector<Handler> handlers_; // the same; null where the control is no button
     std::unique_ptr<KeyboardNavigation> keyboard_;
     ScrolledArea scrolled_;
     SIZE tableExtent_{};       // what the table's controls need, at the window's scale

@@ -39,13 +39,15 @@ int runWindow(HINSTANCE instance, device::Programmer& programmer, int showComman
     Form1.show(showCommand);
 
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    while (Form1.isOpen()) {
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0)
+            return int(message.wParam);
         if (Form1.preTranslate(message))
             continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    return int(message.wParam);
+    return 0;
 }
 
 int runProgram(HINSTANCE instance, int showCommand) {

@@ -13,6 +13,12 @@ std::optional<LabelUpdate> runButtonAction(const ButtonAction& action,
     return LabelUpdate{action.resultLabel, std::move(*text)};
 }
 
+std::optional<LabelUpdate> clickButton(ControlName<ControlKind::Button> button,
+                                       device::Programmer& programmer,
+                                       const ControlValues& values) {
+    return runButtonAction(*control(button.id).action, programmer, values);
+}
+
 std::optional<LabelUpdate> clickButton(const std::string& button, device::Programmer& programmer,
                                        const ControlValues& values) {
     const Control& entry = control(button);

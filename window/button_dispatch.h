@@ -26,8 +26,12 @@ std::optional<LabelUpdate> runButtonAction(const ButtonAction& action,
                                            device::Programmer& programmer,
                                            const ControlValues& values);
 
-// The same for the named button of the control table; throws std::out_of_range when there is no
-// such button.
+// The same for the button of the control table: what a click runs, by the button's id.
+std::optional<LabelUpdate> clickButton(ControlName<ControlKind::Button> button,
+                                       device::Programmer& programmer, const ControlValues& values);
+
+// The same by the button's name, for tests and scripts; throws std::out_of_range when there is
+// no such button.
 std::optional<LabelUpdate> clickButton(const std::string& button, device::Programmer& programmer,
                                        const ControlValues& values);
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
+
 // The main window's 25 controls, named once, in the order of the window class's fields. The
-// control table and each front end's TForm1 (its fields, their binding and its ButtonNClick
-// handlers) are made from this list, and the table is checked against it as it compiles.
+// control table and each front end's TForm1 fields are made from this list; the table and each
+// front end's written-out ButtonNClick handlers are checked against it as they compile.
 //
 // X(kind, name), kind one of Label, Button, Panel, ComboBox, SpinEdit
 #define ZEMBRA_FORM_CONTROLS(X)                                                                    \
@@ -31,15 +33,6 @@
     X(Button, Button12)                                                                            \
     X(Button, Button13)                                                                            \
     X(Label, Label3)
-
-// The further arguments for a button, nothing for a control of another kind: for what only the
-// buttons have, their ButtonNClick handlers, within an X of the list above.
-#define ZEMBRA_IF_BUTTON(kind, ...) ZEMBRA_IF_BUTTON_##kind(__VA_ARGS__)
-#define ZEMBRA_IF_BUTTON_Button(...) __VA_ARGS__
-#define ZEMBRA_IF_BUTTON_Label(...)
-#define ZEMBRA_IF_BUTTON_Panel(...)
-#define ZEMBRA_IF_BUTTON_ComboBox(...)
-#define ZEMBRA_IF_BUTTON_SpinEdit(...)
 
 namespace zembra::window {
 
@@ -79,5 +72,24 @@ namespace names {
 ZEMBRA_FORM_CONTROLS(ZEMBRA_CONTROL_NAME)
 #undef ZEMBRA_CONTROL_NAME
 } // namespace names
+
+// Whether the rows name every button of the list exactly once: a front end's table of click
+// handlers, each row naming its button, is checked with it as it compiles.
+template <typename Row, std::size_t count>
+constexpr bool namesEveryButtonOnce(const Row (&rows)[count]) {
+    std::size_t buttons = 0;
+    for (int id = 0; id < listedControlCount; ++id) {
+        if (listedControls[id].kind != ControlKind::Button)
+            continue;
+        ++buttons;
+        int found = 0;
+        for (const Row& row : rows)
+            if (int(row.button.id) == id)
+                ++found;
+        if (found != 1)
+            return false;
+    }
+    return buttons == count;
+}
 
 } // namespace zembra::window

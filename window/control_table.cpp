@@ -69,10 +69,10 @@ constexpr Row spinEdit(ControlName<Kind::SpinEdit> name, Parent parent, Rect pla
 
 // The values a command reads, each from the control of its kind.
 std::int32_t selection(const ControlValues& values, ControlName<Kind::ComboBox> comboBox) {
-    return values.selectionIndex(comboBox.text());
+    return values.selectionIndex(comboBox);
 }
 std::int32_t spin(const ControlValues& values, ControlName<Kind::SpinEdit> spinEdit) {
-    return values.spinValue(spinEdit.text());
+    return values.spinValue(spinEdit);
 }
 
 // What the pin and shift commands read from the controls, field by field.
@@ -199,6 +199,20 @@ const std::vector<Control>& controls() {
         return built;
     }();
     return table;
+}
+
+std::size_t tableIndex(ControlId id) {
+    static const std::array<std::size_t, listedControlCount> byId = [] {
+        std::array<std::size_t, listedControlCount> places{};
+        for (std::size_t place = 0; place < std::size(rows); ++place)
+            places[std::size_t(rows[place].id)] = place;
+        return places;
+    }();
+    return byId[std::size_t(id)];
+}
+
+const Control& control(ControlId id) {
+    return controls()[tableIndex(id)];
 }
 
 const Control& control(const std::string& name) {

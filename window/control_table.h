@@ -6,6 +6,7 @@
 #include "window/rect.h"
 #include "window/spin_range.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,5 +47,10 @@ const std::vector<Control>& controls();
 
 // The control of that name; throws std::out_of_range when there is none.
 const Control& control(const std::string& name);
+
+// The control of that id, and its place in controls(): what a click and a command take, with no
+// look-up by name.
+const Control& control(ControlId id);
+std::size_t tableIndex(ControlId id);
 
 } // namespace zembra::window

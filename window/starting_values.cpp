@@ -5,12 +5,12 @@
 
 namespace zembra::window {
 
-std::int32_t StartingValues::selectionIndex(const std::string& comboBox) const {
-    return control(comboBox).items.empty() ? -1 : 0;
+std::int32_t StartingValues::selectionIndex(ControlName<ControlKind::ComboBox> comboBox) const {
+    return control(comboBox.id).items.empty() ? -1 : 0;
 }
 
-std::int32_t StartingValues::spinValue(const std::string& spinEdit) const {
-    const Control& spin = control(spinEdit);
+std::int32_t StartingValues::spinValue(ControlName<ControlKind::SpinEdit> spinEdit) const {
+    const Control& spin = control(spinEdit.id);
     return window::spinValue(spin.text, spin.range.value_or(SpinRange{0, 0}));
 }
 

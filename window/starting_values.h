@@ -8,8 +8,10 @@ namespace zembra::window {
 // selected, each spin edit's starting text read as its value.
 class StartingValues : public ControlValues {
 public:
-    std::int32_t selectionIndex(const std::string& comboBox) const override;
-    std::int32_t spinValue(const std::string& spinEdit) const override;
+    using ControlValues::selectionIndex;
+    using ControlValues::spinValue;
+    std::int32_t selectionIndex(ControlName<ControlKind::ComboBox> comboBox) const override;
+    std::int32_t spinValue(ControlName<ControlKind::SpinEdit> spinEdit) const override;
 };
 
 } // namespace zembra::window

@@ -21,6 +21,10 @@
 //   debug-output         on Windows call OutputDebugString, which raises an exception and handles
 //                        it itself, then answer
 //   slow                 take 20 ms, then answer
+//   message-box          show a message box of its own and wait for its OK, then answer (see
+//                        message_pump.h)
+//   pump-messages:MS     run the thread's message loop for MS milliseconds, then answer
+//   pump-eating-quit:MS  the same, and drop a WM_QUIT it meets (Windows)
 //   overrun:N            (AGetProgList) fill the list and N entries past its capacity
 //   store-nothing        (AGet, AGetProgList) answer 1 and store nothing
 //   store-wrong          (AGetProgList) by capacity: 2 stores a count of 5 above it, 3 an entry
@@ -33,6 +37,7 @@
 
 #include "device/calling_convention.h"
 #include "device/entry_points.h"
+#include "tests/misbehaving_library/message_pump.h"
 
 #include <chrono>
 #include <cstdint>
@@ -159,6 +164,12 @@ void misbehave(const Behaviour& behaviour) {
 #endif
     } else if (what == "slow") {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } else if (what == "message-box") {
+        misbehaving::showOwnMessageBox();
+    } else if (what == "pump-messages") {
+        misbehaving::pumpMessages(number(behaviour), false);
+    } else if (what == "pump-eating-quit") {
+        misbehaving::pumpMessages(number(behaviour), true);
     }
 }
 

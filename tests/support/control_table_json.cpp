@@ -69,12 +69,14 @@ class NotedStartingValues : public window::ControlValues {
 public:
     mutable std::vector<std::string> read;
 
-    std::int32_t selectionIndex(const std::string& comboBox) const override {
-        read.push_back(comboBox);
+    std::int32_t
+    selectionIndex(window::ControlName<window::ControlKind::ComboBox> comboBox) const override {
+        read.push_back(comboBox.text());
         return starting_.selectionIndex(comboBox);
     }
-    std::int32_t spinValue(const std::string& spinEdit) const override {
-        read.push_back(spinEdit);
+    std::int32_t
+    spinValue(window::ControlName<window::ControlKind::SpinEdit> spinEdit) const override {
+        read.push_back(spinEdit.text());
         return starting_.spinValue(spinEdit);
     }
 

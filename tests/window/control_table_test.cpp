@@ -1,8 +1,8 @@
 // The control table holds together: names, parents, tab orders and button actions refer to what
 // exists, and it says what the window shows at start.
 
-#include "window/control_table.h"
 #include "tests/support/control_table_json.h"
+#include "window/control_table.h"
 #include "window/focus_chain.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +77,17 @@ TEST(ControlTable, WhatTheWindowShowsAtStart) {
     EXPECT_EQ(spin.range->maximum, 255);
     EXPECT_EQ(control("Button5").action->resultLabel, "Label1");
     EXPECT_EQ(control("Button13").action->resultLabel, "Label3");
+}
+
+// What a click and a command take by id is the control of that name, at its place in the table,
+// though the table runs in creation order and the list in field order.
+TEST(ControlTable, EachIdFindsItsListedControl) {
+    for (int id = 0; id < listedControlCount; ++id) {
+        const Control& entry = control(ControlId(id));
+        EXPECT_EQ(entry.name, listedControls[id].name);
+        EXPECT_EQ(&controls().at(tableIndex(ControlId(id))), &entry);
+    }
+    EXPECT_NE(tableIndex(names::Label1.id), std::size_t(names::Label1.id)); // the orders differ
 }
 
 TEST(ControlTable, UnknownNameIsAnError) {

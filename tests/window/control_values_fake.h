@@ -16,13 +16,13 @@ public:
     std::map<std::string, std::int32_t> selections;
     std::string spinText = "0";
 
-    std::int32_t selectionIndex(const std::string& comboBox) const override {
-        const auto found = selections.find(comboBox);
+    std::int32_t selectionIndex(ControlName<ControlKind::ComboBox> comboBox) const override {
+        const auto found = selections.find(comboBox.text());
         return found == selections.end() ? 0 : found->second;
     }
 
-    std::int32_t spinValue(const std::string& spinEdit) const override {
-        return window::spinValue(spinText, *control(spinEdit).range);
+    std::int32_t spinValue(ControlName<ControlKind::SpinEdit> spinEdit) const override {
+        return window::spinValue(spinText, *control(spinEdit.id).range);
     }
 };
 
