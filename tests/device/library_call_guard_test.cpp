@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zembra {
 namespace {
@@ -121,6 +122,19 @@ TEST(LibraryFault, AnExceptionTheLibraryHandlesItselfIsLeftToIt) {
 }
 #endif
 
+// The libraries whose ends of the process are stopped: as the platform's toolchain builds one
+// by default, and on Linux as a hardened build links it, its slots read-only once loaded.
+std::vector<device::LibraryBinding*> librariesThatEnd() {
+    std::vector<device::LibraryBinding*> libraries{&misbehavingLibrary()};
+#ifdef ZEMBRA_HARDENED_MISBEHAVING_PATH
+    static device::LibraryBinding::Result hardened =
+        device::LibraryBinding::bind(ZEMBRA_HARDENED_MISBEHAVING_PATH);
+    EXPECT_TRUE(hardened.binding) << hardened.error;
+    libraries.push_back(hardened.binding.get());
+#endif
+    return libraries;
+}
+
 // Each way the library may end the process through its own imports is stopped, over and over,
 // and the library and the caller go on.
 TEST(LibraryFault, ACallThatTriesToEndTheProcessIsStoppedAndNamed) {
@@ -142,11 +156,12 @@ TEST(LibraryFault, ACallThatTriesToEndTheProcessIsStoppedAndNamed) {
          "QGetPins: the library tried to end the process (quick_exit 7)"},
 #endif
     };
-    device::LibraryBinding& library = misbehavingLibrary();
 #ifndef _WIN32
     const std::string blocked = blockedSignals();
 #endif
-    for (int round = 0; round < 2; ++round) {
+    const std::vector<device::LibraryBinding*> libraries = librariesThatEnd();
+    for (std::size_t round = 0; round < 2 * libraries.size(); ++round) {
+        device::LibraryBinding& library = *libraries[round % libraries.size()];
         for (const FaultingCall& faulting : calls) {
             SCOPED_TRACE(std::string(faulting.misbehaviour) + ", round " + std::to_string(round));
             misbehave(faulting.misbehaviour);
