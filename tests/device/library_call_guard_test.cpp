@@ -123,14 +123,20 @@ TEST(LibraryFault, AnExceptionTheLibraryHandlesItselfIsLeftToIt) {
 #endif
 
 // The libraries whose ends of the process are stopped: as the platform's toolchain builds one
-// by default, and on Linux as a hardened build links it, its slots read-only once loaded.
+// by default; on Linux as a hardened build links it, its slots read-only once loaded; on Windows
+// with no table of the names it imports, as Borland's linker leaves it.
 std::vector<device::LibraryBinding*> librariesThatEnd() {
     std::vector<device::LibraryBinding*> libraries{&misbehavingLibrary()};
-#ifdef ZEMBRA_HARDENED_MISBEHAVING_PATH
-    static device::LibraryBinding::Result hardened =
+#if defined(ZEMBRA_HARDENED_MISBEHAVING_PATH)
+    static device::LibraryBinding::Result other =
         device::LibraryBinding::bind(ZEMBRA_HARDENED_MISBEHAVING_PATH);
-    EXPECT_TRUE(hardened.binding) << hardened.error;
-    libraries.push_back(hardened.binding.get());
+#elif defined(ZEMBRA_NAMELESS_MISBEHAVING_PATH)
+    static device::LibraryBinding::Result other =
+        device::LibraryBinding::bind(ZEMBRA_NAMELESS_MISBEHAVING_PATH);
+#endif
+#if defined(ZEMBRA_HARDENED_MISBEHAVING_PATH) || defined(ZEMBRA_NAMELESS_MISBEHAVING_PATH)
+    EXPECT_TRUE(other.binding) << other.error;
+    libraries.push_back(other.binding.get());
 #endif
     return libraries;
 }
