@@ -1,7 +1,7 @@
 // A library's calls of exit, _exit, _Exit and quick_exit go through its own slots of the global
 // offset table, which the loader filled in when it loaded it (the binding loads with every symbol
-// bound at once). Those slots are pointed at the functions here; the slots of the relocation
-// read-only part are made writable for the moment it takes.
+// bound at once). Those slots are pointed at the functions here; a slot in the part that the
+// loader made read-only once it had relocated it (RELRO) is made writable for the moment it takes.
 
 #include "device/process_end_stop.h"
 
