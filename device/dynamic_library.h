@@ -28,6 +28,9 @@ public:
     // The address of an exported symbol, or null when the library has none of that name.
     void* symbol(const char* name) const;
 
+    // The loader's handle: on Windows the module, on Linux what dlopen gave.
+    void* nativeHandle() const { return handle_; }
+
 private:
     void* handle_ = nullptr;
     std::string error_;

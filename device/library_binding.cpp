@@ -1,6 +1,7 @@
 #include "device/library_binding.h"
 
 #include "device/library_call_guard.h"
+#include "device/process_end_stop.h"
 
 #ifndef _WIN32
 #include "device/library_choice.h"
@@ -99,6 +100,9 @@ LibraryBinding::Result LibraryBinding::bind(const std::string& fileName, CallGua
                 "the programmer library " + fileName + " lacks the entry points: " + missing};
     if (guarding == CallGuarding::guarded)
         installLibraryCallGuard();
+    // Unguarded too: a library bound by the tracer then ends the process through the tracer's
+    // own imports, which the program that bound the tracer redirected.
+    guard_detail::stopProcessEndsIn(binding->library_->nativeHandle());
     return {std::move(binding), std::string(), fileName};
 }
 

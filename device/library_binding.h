@@ -18,10 +18,11 @@ inline constexpr const char* programmerLibraryName = "libzembra.so";
 #endif
 
 // Whether the calls of a bound library are guarded: a fault inside one, or an exception out of it,
-// becomes a LibraryFault, and a call that ends the process is named on standard error (see
-// library_call_guard.h). A library that forwards to another, as the tracer does, leaves its calls
-// unguarded: the program that loaded it guards the whole call, and a second guard in the same
-// process would take faults meant for the first.
+// becomes a LibraryFault, as does an attempt to end the process through the library's imports,
+// and a call that ends the process otherwise is named on standard error (see
+// library_call_guard.h and process_end_stop.h). A library that forwards to another, as the tracer
+// does, leaves its calls unguarded: the program that loaded it guards the whole call, and a second
+// guard in the same process would take faults meant for the first.
 //
 // Guarded or not, on 32-bit Windows every call checks that the library removed exactly its
 // arguments from the stack, as __stdcall does, and puts the stack right in any case; a call that

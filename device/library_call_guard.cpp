@@ -1,6 +1,7 @@
 #include "device/library_call_guard.h"
 
 #include "device/fault_handlers.h"
+#include "device/process_end_stop.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +62,8 @@ void GuardedCall::leave() {
 void GuardedCall::raiseFault() {
     restoreAfterFault(*this);
     leave();
-    throw LibraryFault(std::string(name) + ": " + describeFault(fault));
+    const std::string ending = describeProcessEnd(fault);
+    throw LibraryFault(std::string(name) + ": " + (ending.empty() ? describeFault(fault) : ending));
 }
 
 void GuardedCall::raiseThrown() {

@@ -14,7 +14,8 @@ namespace zembra::device {
 
 // Installs, once per process, what guards calls of the programmer library: handlers that turn a
 // fault inside a guarded call into a LibraryFault, and an exit hook that says on standard error
-// which call ended the process, should the library end it (exit(), or ExitProcess on Windows).
+// which call ended the process, should the library end it in a way that is not stopped (the
+// functions it imports that end the process are, see process_end_stop.h).
 // A fault anywhere else goes to the handler that was there before, or crashes the program as it
 // would have without them. On Linux the handlers take the hardware faults, int3 and abort(), and
 // run on an alternate stack, set up for the calling thread, so a library that overflows the stack

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view answerSeparator = " -> ";
 constexpr std::string_view startedMark = "...";
+constexpr std::string_view endAttemptStart = "tried to end the process (";
 
 std::string argumentsText(int count) {
     if (count == 0)
@@ -127,9 +128,11 @@ ParsedLine parseTraceLine(std::string_view text, bool withAnswer, RecordedCall& 
     std::string_view ending;
     if (separator != std::string_view::npos) {
         ending = trimmed(text.substr(separator + answerSeparator.size()));
-        kind = ending == "did not return"  ? LineKind::didNotReturn
-               : ending == "not forwarded" ? LineKind::notForwarded
-                                           : LineKind::returned;
+        // A call whose library tried to end the process did not return either.
+        const bool endAttempted = ending.substr(0, endAttemptStart.size()) == endAttemptStart;
+        kind = ending == "did not return" || endAttempted ? LineKind::didNotReturn
+               : ending == "not forwarded"                ? LineKind::notForwarded
+                                                          : LineKind::returned;
     } else if (const auto before = beforeStartedMark(text)) {
         kind = LineKind::started;
         callText = *before;

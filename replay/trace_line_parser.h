@@ -14,7 +14,8 @@ enum class LineKind {
     call,         // "CALL": a simulator's line
     started,      // "CALL ...": the tracer's line written before it forwards the call
     returned,     // "CALL -> RESULT[ STORED] DURATIONus": the tracer's line of a call that returned
-    didNotReturn, // "CALL -> did not return": a call left by a fault, an exception or exit
+    didNotReturn, // "CALL -> did not return": a call left by a fault, an exception or exit;
+                  // or "CALL -> tried to end the process (exit 3)"
     notForwarded, // "CALL -> not forwarded": the tracer had no library to forward it to
     bad,          // none of these: the problem says what is wrong
 };

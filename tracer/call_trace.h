@@ -14,6 +14,9 @@ namespace zembra::tracer {
 //                                         caught, an exception, an exit inside it), written at
 //                                         the next call of its thread or at the end of the process
 //   CALL -> not forwarded                 alone, when no target library is bound
+//   CALL -> tried to end the process (exit 3)
+//                                         when the target called a function that ends the
+//                                         process, before that is stopped or goes on
 // CALL is zembra::callText: the same as a line of the simulator's trace. So a forwarded call
 // leaves "CALL ..." and then one of the two lines that tell how it ended, and a call that hangs
 // and is killed leaves "CALL ..." as its process's last line.
@@ -39,6 +42,10 @@ inline constexpr const char* notForwardedEnding = " -> not forwarded";
 // What follows CALL in the line written before the call is forwarded.
 inline constexpr const char* startedEnding = " ...";
 inline constexpr const char* unreturnedEnding = " -> did not return";
+// attempt: the function and its status, "exit 3".
+inline std::string endAttemptEnding(const std::string& attempt) {
+    return " -> tried to end the process (" + attempt + ")";
+}
 
 // A forwarded call's whole line: CALL and its ending.
 std::string forwardedLine(const std::string& call, std::int32_t result, const std::string& stored,

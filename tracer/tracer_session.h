@@ -14,6 +14,7 @@ namespace zembra::tracer {
 // The tracer as its exports run it: the trace opened and the target bound from the settings'
 // values, and the entry points that trace and forward to it. Where the target can't be bound,
 // the calls are not forwarded, and problem() says why in one line, for each call to fail with.
+// The last session made is told when the target tries to end the process, and traces it.
 class TracerSession {
 public:
     // targetPath and traceFilePath are the values of ZEMBRA_TRACE_TARGET and ZEMBRA_TRACE_FILE,
@@ -22,6 +23,8 @@ public:
     TracerSession(const char* targetPath, const char* traceFilePath,
                   std::int32_t(ZEMBRA_CALL* ownQOpenZembra)(std::int32_t),
                   trace_file::Descriptor problems = trace_file::standardError());
+
+    ~TracerSession();
 
     TracerSession(const TracerSession&) = delete;
     TracerSession& operator=(const TracerSession&) = delete;

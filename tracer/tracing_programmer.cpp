@@ -59,6 +59,18 @@ void TracingProgrammer::finishTrace() {
     running_.clear();
 }
 
+void TracingProgrammer::endAttempted(const std::string& attempt) {
+    const std::thread::id thread = std::this_thread::get_id();
+    const std::lock_guard lock(runningMutex_);
+    const auto ended =
+        std::find_if(running_.begin(), running_.end(),
+                     [thread](const Running& running) { return running.thread == thread; });
+    if (ended == running_.end())
+        return;
+    trace_.writeLine(ended->call + endAttemptEnding(attempt));
+    running_.erase(ended);
+}
+
 void TracingProgrammer::start(const std::string& call) {
     const std::thread::id thread = std::this_thread::get_id();
     const std::lock_guard lock(runningMutex_);

@@ -33,6 +33,10 @@ public:
     // Writes the line "did not return" for every call still running, as the process ends.
     void finishTrace();
 
+    // Writes, as the last line of this thread's call in progress, that the target tried to end
+    // the process, attempt saying how ("exit 3"); nothing when the thread has none.
+    void endAttempted(const std::string& attempt);
+
 #define ZEMBRA_DECLARE_OVERRIDE(name, parameters, arguments) std::int32_t name parameters override;
     ZEMBRA_ENTRY_POINTS(ZEMBRA_DECLARE_OVERRIDE)
 #undef ZEMBRA_DECLARE_OVERRIDE

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zembra {
 namespace {
@@ -121,12 +122,107 @@ TEST(LibraryFault, AnExceptionTheLibraryHandlesItselfIsLeftToIt) {
 }
 #endif
 
-TEST(LibraryFaultDeathTest, ACallThatEndsTheProcessIsNamed) {
+// The libraries whose ends of the process are stopped: as the platform's toolchain builds one
+// by default; on Linux as a hardened build links it, its slots read-only once loaded; on Windows
+// with no table of the names it imports, as Borland's linker leaves it.
+std::vector<device::LibraryBinding*> librariesThatEnd() {
+    std::vector<device::LibraryBinding*> libraries{&misbehavingLibrary()};
+#if defined(ZEMBRA_HARDENED_MISBEHAVING_PATH)
+    static device::LibraryBinding::Result other =
+        device::LibraryBinding::bind(ZEMBRA_HARDENED_MISBEHAVING_PATH);
+#elif defined(ZEMBRA_NAMELESS_MISBEHAVING_PATH)
+    static device::LibraryBinding::Result other =
+        device::LibraryBinding::bind(ZEMBRA_NAMELESS_MISBEHAVING_PATH);
+#endif
+#if defined(ZEMBRA_HARDENED_MISBEHAVING_PATH) || defined(ZEMBRA_NAMELESS_MISBEHAVING_PATH)
+    EXPECT_TRUE(other.binding) << other.error;
+    libraries.push_back(other.binding.get());
+#endif
+    return libraries;
+}
+
+// Each way the library may end the process through its own imports is stopped, over and over,
+// and the library and the caller go on.
+TEST(LibraryFault, ACallThatTriesToEndTheProcessIsStoppedAndNamed) {
+    const FaultingCall calls[] = {
+        {"QCheckGoButton=exit:7", [](device::Programmer& p) { return p.QCheckGoButton(); },
+         "QCheckGoButton: the library tried to end the process (exit 7)"},
+        {"QShiftByte=_exit:0", shiftByte,
+         "QShiftByte: the library tried to end the process (_exit 0)"},
+        {"QGetPins=exit:-1", getPins, "QGetPins: the library tried to end the process (exit -1)"},
+#ifdef _WIN32
+        {"QGetPins=exit-process:7", getPins,
+         "QGetPins: the library tried to end the process (ExitProcess 7)"},
+        {"QGetPins=exit-process:-1", getPins,
+         "QGetPins: the library tried to end the process (ExitProcess 4294967295)"},
+        {"QShiftByte=terminate-process:7", shiftByte,
+         "QShiftByte: the library tried to end the process (TerminateProcess 7)"},
+#else
+        {"QGetPins=quick_exit:7", getPins,
+         "QGetPins: the library tried to end the process (quick_exit 7)"},
+#endif
+    };
+#ifndef _WIN32
+    const std::string blocked = blockedSignals();
+#endif
+    const std::vector<device::LibraryBinding*> libraries = librariesThatEnd();
+    for (std::size_t round = 0; round < 2 * libraries.size(); ++round) {
+        device::LibraryBinding& library = *libraries[round % libraries.size()];
+        for (const FaultingCall& faulting : calls) {
+            SCOPED_TRACE(std::string(faulting.misbehaviour) + ", round " + std::to_string(round));
+            misbehave(faulting.misbehaviour);
+            try {
+                faulting.call(library);
+                ADD_FAILURE() << "no fault reported";
+            } catch (const device::LibraryFault& fault) {
+                EXPECT_EQ(fault.what(), faulting.messageStart);
+            }
+#ifndef _WIN32
+            EXPECT_EQ(blockedSignals(), blocked) << "the signal mask after the stop";
+#endif
+            misbehave("");
+            EXPECT_EQ(library.QOpenZembra(-1), -3);
+        }
+    }
+}
+
+// Outside a call, the library's redirected entries still end the process, with the status given.
+TEST(LibraryFaultDeathTest, OutsideACallTheLibraryStillEndsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const char* const settings[] = {
         "QCheckGoButton=exit:7",
+        "QCheckGoButton=_exit:7",
 #ifdef _WIN32
         "QCheckGoButton=exit-process:7",
+        "QCheckGoButton=terminate-process:7",
+#else
+        "QCheckGoButton=quick_exit:7",
+#endif
+    };
+    for (const char* setting : settings) {
+        SCOPED_TRACE(setting);
+        EXPECT_EXIT(
+            {
+                misbehave(setting);
+                // Bound unguarded, as the tracer binds its target: the same library, its entries
+                // redirected, called outside any guarded call.
+                device::LibraryBinding::Result unguarded = device::LibraryBinding::bind(
+                    ZEMBRA_MISBEHAVING_PATH, device::CallGuarding::unguarded);
+                misbehavingLibrary();
+                unguarded.binding->QCheckGoButton();
+            },
+            testing::ExitedWithCode(7), "");
+    }
+}
+
+// An end that passes by the library's imports (a function it looked up itself) is not stopped:
+// the process ends, and the one line names the call.
+TEST(LibraryFaultDeathTest, ACallThatEndsTheProcessIsNamed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* const settings[] = {
+        "QCheckGoButton=exit-looked-up:7",
+#ifdef _WIN32
+        "QCheckGoButton=exit-process-looked-up:7",
 #endif
     };
     for (const char* setting : settings) {

@@ -17,6 +17,13 @@
 //   throw                throw a C++ exception (std::runtime_error "the programmer is offline")
 //   exit:N               call exit(N)
 //   exit-process:N       on Windows call ExitProcess(N); elsewhere exit(N)
+//   _exit:N              call _exit(N)
+//   quick_exit:N         call quick_exit(N); on Windows, whose C runtime here has none, exit(N)
+//   terminate-process:N  on Windows call TerminateProcess(N) on a handle of its own process (not
+//                        the pseudo handle); elsewhere exit(N)
+//   exit-looked-up:N     call exit(N) through an address looked up while running, which no
+//                        table of the library holds (on Windows, msvcrt.dll's)
+//   exit-process-looked-up:N  on Windows call ExitProcess(N) so; elsewhere as exit-looked-up
 //   raise:CODE           on Windows raise the software exception CODE (hexadecimal)
 //   debug-output         on Windows call OutputDebugString, which raises an exception and handles
 //                        it itself, then answer
@@ -50,6 +57,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <dlfcn.h>
+#include <unistd.h>
 #endif
 
 // The convention and the export marking, unless a variant's build sets its own.
@@ -110,6 +120,27 @@ int number(const Behaviour& behaviour) {
                : static_cast<int>(std::strtol(behaviour.argument.data(), nullptr, 0));
 }
 
+// A function found by name while running, as a library may find one.
+#ifdef _WIN32
+constexpr const char* runtimeLibrary = "msvcrt.dll";
+template <typename Function> Function lookedUp(const char* library, const char* name) {
+    const FARPROC address = GetProcAddress(GetModuleHandleA(library), name);
+    Function function;
+    static_assert(sizeof function == sizeof address, "function pointers differ in size");
+    std::memcpy(&function, &address, sizeof function);
+    return function;
+}
+#else
+constexpr const char* runtimeLibrary = nullptr;
+template <typename Function> Function lookedUp(const char*, const char* name) {
+    void* const address = dlsym(RTLD_DEFAULT, name);
+    Function function;
+    static_assert(sizeof function == sizeof address, "function pointers differ in size");
+    std::memcpy(&function, &address, sizeof function);
+    return function;
+}
+#endif
+
 int overflowStack(int depth) {
     volatile char frame[4096];
     frame[0] = static_cast<char>(depth);
@@ -149,6 +180,30 @@ void misbehave(const Behaviour& behaviour) {
         ExitProcess(static_cast<UINT>(number(behaviour)));
 #else
         std::exit(number(behaviour));
+#endif
+    } else if (what == "_exit") {
+        _exit(number(behaviour));
+    } else if (what == "quick_exit") {
+#ifdef _WIN32
+        std::exit(number(behaviour));
+#else
+        std::quick_exit(number(behaviour));
+#endif
+    } else if (what == "terminate-process") {
+#ifdef _WIN32
+        TerminateProcess(OpenProcess(PROCESS_TERMINATE, FALSE, GetCurrentProcessId()),
+                         static_cast<UINT>(number(behaviour)));
+#else
+        std::exit(number(behaviour));
+#endif
+    } else if (what == "exit-looked-up") {
+        lookedUp<void (*)(int)>(runtimeLibrary, "exit")(number(behaviour));
+    } else if (what == "exit-process-looked-up") {
+#ifdef _WIN32
+        lookedUp<void(WINAPI*)(UINT)>("kernel32.dll",
+                                      "ExitProcess")(static_cast<UINT>(number(behaviour)));
+#else
+        lookedUp<void (*)(int)>(runtimeLibrary, "exit")(number(behaviour));
 #endif
     } else if (what == "raise") {
 #ifdef _WIN32

@@ -1,6 +1,7 @@
 // The window on a library that faults, through the real binding: each fault inside a click's call
-// is shown in the stop box, naming the entry point and the fault, and the window goes on; a list
-// written past its capacity is shown the same way and leaves Label3 as it was.
+// is shown in the stop box, naming the entry point and the fault, and the window goes on; so is
+// an attempt to end the process. A list written past its capacity is shown the same way and
+// leaves Label3 as it was.
 
 #include "device/library_binding.h"
 #include "qt/maintest.h"
@@ -50,6 +51,17 @@ private slots:
             << QByteArray("QShiftByte_OutIn=throw") << "Button10"
             << "QShiftByte_OutIn: the library threw an exception: the programmer is offline."
             << "";
+        // Stopped, each end of the process: the text ends with the bracket, without a period.
+        QTest::newRow("exit") << QByteArray("QCheckGoButton=exit:7") << "Button11"
+                              << "QCheckGoButton: the library tried to end the process (exit 7)"
+                              << ")";
+        QTest::newRow("_exit") << QByteArray("QGetPins=_exit:7") << "Button8"
+                               << "QGetPins: the library tried to end the process (_exit 7)"
+                               << ")";
+        QTest::newRow("quick_exit")
+            << QByteArray("QCheckSupplyVoltage=quick_exit:7") << "Button12"
+            << "QCheckSupplyVoltage: the library tried to end the process (quick_exit 7)"
+            << ")";
         QTest::newRow("list overrun") << QByteArray("AGetProgList=overrun:7") << "Button13"
                                       << "AGetProgList: wrote 7 entries past the capacity of 6."
                                       << "";

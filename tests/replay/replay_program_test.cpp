@@ -207,9 +207,23 @@ TEST(ReplayProgram, ACallThatMisbehavesIsReportedWithItsLine) {
          ":2: QShiftByte: the library called abort (in the call QShiftByte 7 1)"},
         {"AGetProgList=overrun:1", "AGetProgList 6", 3,
          ":2: AGetProgList: wrote 1 entry past the capacity of 6 (in the call AGetProgList 6)"},
-        {"QCheckGoButton=exit:7", "QCheckGoButton", 7,
+        {"QCheckGoButton=exit:7", "QCheckGoButton", 3,
+         ":2: QCheckGoButton: the library tried to end the process (exit 7) (in the call "
+         "QCheckGoButton)"},
+        {"QCheckGoButton=_exit:7", "QCheckGoButton", 3,
+         ":2: QCheckGoButton: the library tried to end the process (_exit 7) (in the call "
+         "QCheckGoButton)"},
+        // An end that passes by the library's imports is not stopped: the process ends during
+        // the call, which the replay names.
+        {"QCheckGoButton=exit-looked-up:7", "QCheckGoButton", 7,
          ":2: QCheckGoButton: the library ended the process during the call"},
 #ifdef _WIN32
+        {"QCheckGoButton=exit-process:7", "QCheckGoButton", 3,
+         ":2: QCheckGoButton: the library tried to end the process (ExitProcess 7) (in the call "
+         "QCheckGoButton)"},
+        {"QCheckGoButton=terminate-process:7", "QCheckGoButton", 3,
+         ":2: QCheckGoButton: the library tried to end the process (TerminateProcess 7) (in the "
+         "call QCheckGoButton)"},
         {"QShiftByte=stack-overflow", "QShiftByte 7 1", 3,
          ":2: QShiftByte: stack overflow (in the call QShiftByte 7 1)"},
         {"QShiftByte=raise:0xE06D7363", "QShiftByte 7 1", 3,
@@ -218,6 +232,9 @@ TEST(ReplayProgram, ACallThatMisbehavesIsReportedWithItsLine) {
         {"QShiftByte=throw", "QShiftByte 7 1", 3,
          ":2: QShiftByte: the library called abort (in the call QShiftByte 7 1)"},
 #else
+        {"QCheckGoButton=quick_exit:7", "QCheckGoButton", 3,
+         ":2: QCheckGoButton: the library tried to end the process (quick_exit 7) (in the call "
+         "QCheckGoButton)"},
         {"QShiftByte=throw", "QShiftByte 7 1", 3,
          ":2: QShiftByte: the library threw an exception: the programmer is offline (in the call "
          "QShiftByte 7 1)"},
@@ -244,6 +261,46 @@ TEST(ReplayProgram, ACallThatMisbehavesIsReportedWithItsLine) {
     }
 }
 
+// Through the tracer, an attempt of its target to end the process is stopped as well: the
+// replay names it and goes no further, and the tracer's trace says it too.
+TEST(ReplayProgram, AnEndOfTheProcessThroughTheTracerIsStoppedAndTraced) {
+    const struct {
+        const char* misbehaviour;
+        std::string attempt;
+    } cases[] = {
+        {"QCheckGoButton=exit:7", "exit 7"},
+#ifdef _WIN32
+        {"QCheckGoButton=exit-process:7", "ExitProcess 7"},
+#else
+        {"QCheckGoButton=_exit:7", "_exit 7"},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.misbehaviour);
+        const std::string input = temporaryPath("traced_exit.trace");
+        const std::string recording = temporaryPath("traced_exit_recorded.trace");
+        writeFile(input, "QOpenZembra -1\nQCheckGoButton\nAGet\n");
+        writeFile(recording, "");
+        auto environment = simulatorEnvironment("");
+        environment["ZEMBRA_MISBEHAVE"] = c.misbehaviour;
+        environment["ZEMBRA_TRACE_TARGET"] = zembra::process::fullPath(ZEMBRA_MISBEHAVING_PATH);
+        environment["ZEMBRA_TRACE_FILE"] = recording;
+        const ChildRun run =
+            runChild(replayProgram, {"--library", ZEMBRA_TRACER_PATH, input}, environment);
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(untimedLines(run.output), std::vector<std::string>{"QOpenZembra -1 -> -3 Tus"});
+        EXPECT_EQ(linesOf(run.errors),
+                  std::vector<std::string>{input +
+                                           ":2: QCheckGoButton: the library tried to end "
+                                           "the process (" +
+                                           c.attempt + ") (in the call QCheckGoButton)"});
+        const std::vector<std::string> traced = linesOf(fileText(recording));
+        ASSERT_EQ(traced.size(), 4u) << fileText(recording);
+        EXPECT_EQ(traced[2], "QCheckGoButton ...");
+        EXPECT_EQ(traced[3], "QCheckGoButton -> tried to end the process (" + c.attempt + ")");
+    }
+}
+
 #ifdef _WIN32
 // The tracer's target cut short: the tracer's one line says so. (On Linux the tracer's own tests
 // give it such a target.)
@@ -265,12 +322,13 @@ TEST(ReplayProgram, ATracerTargetCutShortIsNamedInTheTracersLine) {
         << errors.front();
 }
 
-// ExitProcess passes by the C runtime's exit hooks: the binding's own line names the call.
+// ExitProcess passes by the C runtime's exit hooks: where it is not stopped (the library looked
+// it up itself), the binding's own line names the call.
 TEST(ReplayProgram, ACallThatEndsTheProcessWithExitProcessIsNamed) {
     const std::string input = temporaryPath("exit_process.trace");
     writeFile(input, "QOpenZembra -1\nQCheckGoButton\nAGet\n");
     auto environment = simulatorEnvironment("");
-    environment["ZEMBRA_MISBEHAVE"] = "QCheckGoButton=exit-process:7";
+    environment["ZEMBRA_MISBEHAVE"] = "QCheckGoButton=exit-process-looked-up:7";
     const ChildRun run =
         runChild(replayProgram, {"--library", ZEMBRA_MISBEHAVING_PATH, input}, environment);
     EXPECT_EQ(run.exitCode, 7);

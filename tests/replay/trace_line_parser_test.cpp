@@ -74,6 +74,8 @@ TEST(TraceLineParser, TellsEachKindOfTheTracersLines) {
         {"AGetProgList 6 ...", LineKind::started},
         {"QSetPins 85 -> 1 4us", LineKind::returned},
         {"QGetPins -> did not return", LineKind::didNotReturn},
+        {"QGetPins -> tried to end the process (exit 3)", LineKind::didNotReturn},
+        {"QGetPins -> tried to end the process (ExitProcess 4294967295)", LineKind::didNotReturn},
         {"QGetPins -> not forwarded", LineKind::notForwarded},
     };
     for (const auto& line : lines) {

@@ -39,7 +39,8 @@ inline std::vector<std::string> withoutDurations(const std::vector<std::string>&
             result.push_back(line.substr(0, blank));
         else if (line.find(" -> ") != std::string::npos &&
                  line.find(" -> not forwarded") == std::string::npos &&
-                 line.find(" -> did not return") == std::string::npos)
+                 line.find(" -> did not return") == std::string::npos &&
+                 line.find(" -> tried to end the process (") == std::string::npos)
             result.push_back(line + " <no duration>");
         else
             result.push_back(line);

@@ -73,7 +73,8 @@ TEST(TracerWithAMisbehavingTarget, HandsOnOnlyWhatWasStored) {
 
 // A call that never returns to the tracer still leaves its name and arguments, on a whole line
 // of its own; one that the program jumped out of, or that ended the process by exit, is said to
-// be so before anything else.
+// be so before anything else; one whose target tried to end the process through its imports says
+// so, whether the program then stops it or not.
 TEST(TracerWithAMisbehavingTarget, LeavesTheCallThatNeverReturned) {
     const struct {
         const char* name;
@@ -83,10 +84,18 @@ TEST(TracerWithAMisbehavingTarget, LeavesTheCallThatNeverReturned) {
         {"a fault that ends the process",
          {"--unguarded", "QOpenZembra 7", "QSetActiveLED 99", "QCloseZembra"},
          {"QOpenZembra 7 ...", "QOpenZembra 7 -> 21", "QSetActiveLED 99 ..."}},
-        {"an exit inside the call",
+        {"an exit inside the call that ends the process",
+         {"QOpenZembra 7", "QPoweroffVdd", "QCloseZembra"},
+         {"QOpenZembra 7 ...", "QOpenZembra 7 -> 21", "QPoweroffVdd ...",
+          "QPoweroffVdd -> did not return"}},
+        {"an exit inside the call that the program stops",
          {"QOpenZembra 7", "QPoweronVdd 99", "QCloseZembra"},
          {"QOpenZembra 7 ...", "QOpenZembra 7 -> 21", "QPoweronVdd 99 ...",
-          "QPoweronVdd 99 -> did not return"}},
+          "QPoweronVdd 99 -> tried to end the process (exit 3)", "QCloseZembra ...",
+          "QCloseZembra -> 11"}},
+        {"an exit inside an unguarded call",
+         {"--unguarded", "QPoweronVdd 99", "QCloseZembra"},
+         {"QPoweronVdd 99 ...", "QPoweronVdd 99 -> tried to end the process (exit 3)"}},
         {"a fault that the program catches",
          {"QSetActiveLED 99", "QCloseZembra", "QSetActiveLED 99"},
          {"QSetActiveLED 99 ...", "QSetActiveLED 99 -> did not return", "QCloseZembra ...",
@@ -102,7 +111,8 @@ TEST(TracerWithAMisbehavingTarget, LeavesTheCallThatNeverReturned) {
             runChild(ZEMBRA_PROGRAMMER_CALLS, arguments,
                      {{"ZEMBRA_TRACE_TARGET", ZEMBRA_MISBEHAVING_PATH},
                       {"ZEMBRA_TRACE_FILE", trace},
-                      {"ZEMBRA_MISBEHAVE", "QSetActiveLED=bad-read,QPoweronVdd=exit:3"}});
+                      {"ZEMBRA_MISBEHAVE", "QSetActiveLED=bad-read,QPoweronVdd=exit:3,"
+                                           "QPoweroffVdd=exit-looked-up:3"}});
         EXPECT_EQ(withoutDurations(fileLines(trace), StartedLines::kept), c.lines);
         std::ifstream file(trace, std::ios::binary);
         std::ostringstream text;

@@ -1,11 +1,13 @@
 // An error raised while a click is handled is shown in the stop box over the hidden window: the
 // error's text with its period, the program's title, the stop icon and an OK button. Once the
-// box is closed the window goes on as it was.
+// box is closed the window goes on as it was; so it does after a library tried to end the process.
 
+#include "device/library_binding.h"
 #include "tests/win32/hidden_window.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -13,6 +15,7 @@
 
 namespace {
 
+namespace device = zembra::device;
 using zembra::testing::Call;
 using zembra::testing::HiddenWindowTest;
 using zembra::win32::windowText;
@@ -136,5 +139,40 @@ TEST_P(ErrorBoxTest, ShowsTheErrorThenTheWindowGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, ErrorBoxTest, ::testing::ValuesIn(failures));
+
+// The misbehaving library through the real binding: each way it tries to end the process inside a
+// click's call is stopped and shown, and the window and the library go on.
+TEST_F(ErrorBoxTest, ALibraryThatTriesToEndTheProcessIsShownAndTheWindowGoesOn) {
+    static device::LibraryBinding::Result bound =
+        device::LibraryBinding::bind(ZEMBRA_MISBEHAVING_PATH);
+    ASSERT_TRUE(bound.binding) << bound.error;
+    open(*bound.binding);
+    const struct {
+        const char* misbehaviour;
+        HWND button;
+        const char* shown;
+    } attempts[] = {
+        {"QCheckGoButton=exit-process:7", form().Button11,
+         "QCheckGoButton: the library tried to end the process (ExitProcess 7)"},
+        {"QCheckGoButton=terminate-process:7", form().Button11,
+         "QCheckGoButton: the library tried to end the process (TerminateProcess 7)"},
+        {"QGetPins=exit:7", form().Button8,
+         "QGetPins: the library tried to end the process (exit 7)"},
+        {"QGetPins=_exit:7", form().Button8,
+         "QGetPins: the library tried to end the process (_exit 7)"},
+    };
+    for (const auto& attempt : attempts) {
+        SCOPED_TRACE(attempt.misbehaviour);
+        seenBoxes.clear();
+        _putenv_s("ZEMBRA_MISBEHAVE", attempt.misbehaviour);
+        click(attempt.button);
+        _putenv_s("ZEMBRA_MISBEHAVE", "");
+        ASSERT_EQ(seenBoxes.size(), 1u);
+        EXPECT_EQ(seenBoxes[0].texts, std::vector<std::string>{attempt.shown});
+        click(form().Button5);
+        EXPECT_EQ(windowText(form().Label1), "Returned value: 002A");
+        EXPECT_EQ(seenBoxes.size(), 1u);
+    }
+}
 
 } // namespace

@@ -786,10 +786,30 @@ class ErrorBoxTest(ProgramTestCase):
         running.click("Button5")
         running.expect_control("Label1", "AGet", text="Returned value: 002A")
 
+    def test_call_that_tries_to_end_the_process_shown_then_the_window_goes_on(self):
+        program = install("beside-faulting-library", OPTIONS.faulting_library)
+        running = self.start(settings={"ZEMBRA_MISBEHAVE": "QCheckGoButton=exit-process:7,"
+                                       "QGetPins=terminate-process:7,QCheckSupplyVoltage=exit:7"},
+                             program=program)
+        for button, attempt in [("Button11", "QCheckGoButton: the library tried to end the "
+                                             "process (ExitProcess 7)"),
+                                ("Button8", "QGetPins: the library tried to end the process "
+                                            "(TerminateProcess 7)"),
+                                ("Button12", "QCheckSupplyVoltage: the library tried to end the "
+                                             "process (exit 7)"),
+                                ("Button11", "QCheckGoButton: the library tried to end the "
+                                             "process (ExitProcess 7)")]:
+            with self.subTest(button=button):
+                self.expect_box(running, program, button, attempt, period=False)
+        running.click("Button5")
+        running.expect_control("Label1", "AGet after the attempts", text="Returned value: 002A")
+
+    # ExitProcess found by the library itself passes by its imports, and is not stopped.
     @rerun_if_wine_crashed
     def test_call_that_ends_the_process_named(self):
         program = install("beside-faulting-library", OPTIONS.faulting_library)
-        running = RunningProgram(program, {"ZEMBRA_MISBEHAVE": "QCheckGoButton=exit-process:7"})
+        running = RunningProgram(program,
+                                 {"ZEMBRA_MISBEHAVE": "QCheckGoButton=exit-process-looked-up:7"})
         self.addCleanup(running.stop)
         running.wait_for_window()
         running.click("Button11")
