@@ -1,10 +1,12 @@
 #include "replay/recorded_calls.h"
 
-#include "replay/entry_point_signatures.h"
+#include "trace_line/entry_point.h"
 
 namespace zembra::replay {
 
 namespace {
+
+using trace_line::integerArgumentCount;
 
 // The second word of a call: its entry point, and which parts follow.
 constexpr std::uint32_t entryPointBits = 0xFF;

@@ -1,13 +1,15 @@
 #include "replay/session_reader.h"
 
 #include "replay/message_text.h"
-#include "replay/trace_line_parser.h"
+#include "trace_line/line_parser.h"
 
 #include <utility>
 
 namespace zembra::replay {
 
 namespace {
+
+using trace_line::LineKind;
 
 constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
 
@@ -76,8 +78,15 @@ void SessionReader::readLine(std::string_view line) {
         }
     }
 
-    ParsedLine parsed = parseTraceLine(line, withAnswers_, parsed_);
-    parsed_.line = lines_;
+    const trace_line::ParsedLine parsed = trace_line::parseTraceLine(line, withAnswers_, traced_);
+    if (parsed.kind != LineKind::nothing && parsed.kind != LineKind::bad) {
+        parsed_.line = lines_;
+        parsed_.entryPoint = traced_.entryPoint;
+        parsed_.arguments = traced_.arguments;
+        parsed_.expected = traced_.answer;
+        parsed_.unfinished =
+            parsed.kind == LineKind::didNotReturn ? Unfinished::didNotReturn : Unfinished::no;
+    }
     switch (parsed.kind) {
     case LineKind::nothing:
         return;

@@ -2,6 +2,7 @@
 
 #include "replay/recorded_call.h"
 #include "replay/recorded_calls.h"
+#include "trace_line/line_parser.h"
 
 #include <cstddef>
 #include <string>
@@ -60,8 +61,9 @@ private:
     int lines_ = 0;
     std::string partial_; // the beginning of a line whose end has not been read
     std::size_t problemsNotShown_ = 0;
-    RecordedCall parsed_;
-    RecordedCall pending_; // a started call whose end is still to come
+    trace_line::TracedCall traced_; // the line just read
+    RecordedCall parsed_;           // the call it holds
+    RecordedCall pending_;          // a started call whose end is still to come
     bool hasPending_ = false;
     Session session_;
 };

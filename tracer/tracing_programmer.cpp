@@ -1,9 +1,9 @@
 #include "tracer/tracing_programmer.h"
 
 #include "device/call_text.h"
-#include "tracer/call_trace.h"
-#include "tracer/received_storage.h"
-#include "tracer/timed_call.h"
+#include "trace_line/line_text.h"
+#include "trace_line/received_storage.h"
+#include "trace_line/timed_call.h"
 
 #include <algorithm>
 #include <string>
@@ -12,6 +12,8 @@
 namespace zembra::tracer {
 
 namespace {
+
+using namespace trace_line;
 
 struct Forwarded {
     std::int32_t result;
@@ -40,7 +42,7 @@ Forwarded forward(Call call, std::uint32_t* list, std::int32_t capacity, std::in
     const auto [result, microseconds] =
         timed([&] { return call(received.listForTarget(), capacity, received.countForTarget()); });
     if (!received.checked())
-        return {result, uncheckedListText, microseconds};
+        return {result, std::string(uncheckedListText), microseconds};
     received.handOn();
     return {result, listText(received.storedCount(), received.heldEntries(), received.overrun()),
             microseconds};
@@ -55,7 +57,7 @@ TracingProgrammer::~TracingProgrammer() {
 void TracingProgrammer::finishTrace() {
     const std::lock_guard lock(runningMutex_);
     for (const Running& left : running_)
-        trace_.writeLine(left.call + unreturnedEnding);
+        trace_.writeLine(left.call + std::string(unreturnedEnding));
     running_.clear();
 }
 
@@ -66,10 +68,10 @@ void TracingProgrammer::start(const std::string& call) {
         std::find_if(running_.begin(), running_.end(),
                      [thread](const Running& running) { return running.thread == thread; });
     if (left != running_.end()) {
-        trace_.writeLine(left->call + unreturnedEnding);
+        trace_.writeLine(left->call + std::string(unreturnedEnding));
         running_.erase(left);
     }
-    trace_.writeLine(call + startedEnding);
+    trace_.writeLine(call + std::string(startedEnding));
     running_.push_back({thread, call});
 }
 
@@ -89,7 +91,7 @@ template <typename Method> auto TracingProgrammer::traced(const char* name, Meth
     return [this, name, method](auto... arguments) -> std::int32_t {
         const std::string call = device::callText(name, arguments...);
         if (!target_) {
-            finish(call + notForwardedEnding);
+            finish(call + std::string(notForwardedEnding));
             return 0;
         }
         start(call);

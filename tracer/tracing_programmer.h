@@ -15,11 +15,11 @@ namespace zembra::tracer {
 // every call returns 0, stores nothing and is traced as not forwarded.
 //
 // A line with the call is written before it is forwarded and another once it has returned (see
-// call_trace.h), so a call that faults, hangs, throws or ends the process still leaves its name
-// and arguments in the trace. One that was left without returning is said to be so at the next
-// call of the same thread, or when this is destroyed (on Windows, by finishTrace()): a call of a
-// thread that has one still running is taken for one that was left, as calls come one at a
-// time, so a target calling back into the tracer would have its caller's call reported so.
+// trace_line/line_text.h), so a call that faults, hangs, throws or ends the process still leaves
+// its name and arguments in the trace. One that was left without returning is said to be so at the
+// next call of the same thread, or when this is destroyed (on Windows, by finishTrace()): a call of
+// a thread that has one still running is taken for one that was left, as calls come one at a time,
+// so a target calling back into the tracer would have its caller's call reported so.
 class TracingProgrammer final : public device::Programmer {
 public:
     // Both must outlive this; target may be null.

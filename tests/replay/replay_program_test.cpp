@@ -3,8 +3,8 @@
 // and a call that faults reported with its line.
 
 #include "device/full_path.h"
-#include "tests/replay/untimed_line.h"
 #include "tests/support/child_process.h"
+#include "tests/support/trace_lines.h"
 
 #include <gtest/gtest.h>
 

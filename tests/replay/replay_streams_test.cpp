@@ -2,7 +2,7 @@
 // written, standard descriptors closed, input that never ends, and the memory a long trace takes.
 
 #include "tests/support/child_process.h"
-#include "tests/replay/untimed_line.h"
+#include "tests/support/trace_lines.h"
 
 #include <gtest/gtest.h>
 

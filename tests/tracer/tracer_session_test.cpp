@@ -2,7 +2,7 @@
 // with one line that says why.
 
 #include "tests/support/trace_on_disk.h"
-#include "tests/tracer/trace_lines.h"
+#include "tests/support/trace_lines.h"
 #include "tracer/tracer_session.h"
 
 #include <gtest/gtest.h>

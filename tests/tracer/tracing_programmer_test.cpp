@@ -2,7 +2,7 @@
 // the program and what the trace says.
 
 #include "tests/support/trace_on_disk.h"
-#include "tests/tracer/trace_lines.h"
+#include "tests/support/trace_lines.h"
 #include "tracer/tracing_programmer.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,17 @@
 #pragma once
 
-#include "replay/recorded_call.h"
+#include "device/entry_points.h"
+#include "trace_line/call_answer.h"
+#include "trace_line/entry_point.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include <string>
 #include <string_view>
 
-namespace zembra::replay {
+namespace zembra::trace_line {
 
 // What a line of a trace holds. CALL is the entry point's name and its integer arguments in
 // decimal, separated by blanks or tabs.
@@ -19,16 +25,25 @@ enum class LineKind {
     bad,          // none of these: the problem says what is wrong
 };
 
+// The call a line holds.
+struct TracedCall {
+    EntryPoint entryPoint = QOpenZembraCall;
+    std::vector<std::int32_t> arguments; // its integer arguments, in order
+    std::optional<CallAnswer> answer;    // what a returned line records, when read for checking
+
+    const char* name() const { return device::entryPointNames[entryPoint]; }
+};
+
 struct ParsedLine {
     LineKind kind = LineKind::nothing;
     std::string problem; // what is wrong with a bad line, empty otherwise
 };
 
 // Reads one line of the simulator's or the tracer's trace (a line end, "\n" or "\r\n", taken
-// off) into call: its entry point and arguments, and whether it did not return. With withAnswer,
-// the answer a returned line records is read into call.expected, and a line that records no
-// answer where one is needed (a simulator's line, a call not forwarded) is bad; otherwise what
-// follows " -> " is read only as far as telling the kind. call.line is left as it was.
-ParsedLine parseTraceLine(std::string_view text, bool withAnswer, RecordedCall& call);
+// off) into call: its entry point and arguments. With withAnswer, the answer a returned line
+// records is read into call.answer, and a line that records no answer where one is needed (a
+// simulator's line, a call not forwarded) is bad; otherwise what follows " -> " is read only as
+// far as telling the kind, and call.answer is left empty.
+ParsedLine parseTraceLine(std::string_view text, bool withAnswer, TracedCall& call);
 
-} // namespace zembra::replay
+} // namespace zembra::trace_line

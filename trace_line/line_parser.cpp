@@ -1,20 +1,23 @@
-#include "replay/trace_line_parser.h"
+#include "trace_line/line_parser.h"
 
-#include "replay/decimal_text.h"
-#include "replay/entry_point_signatures.h"
-#include "replay/message_text.h"
-#include "replay/recorded_answer_parser.h"
-#include "replay/words.h"
+#include "trace_line/answer_parser.h"
+#include "trace_line/decimal_text.h"
+#include "trace_line/entry_point.h"
+#include "trace_line/line_text.h"
+#include "trace_line/message_text.h"
+#include "trace_line/words.h"
 
 #include <cstring>
 #include <limits>
 
-namespace zembra::replay {
+namespace zembra::trace_line {
 
 namespace {
 
-constexpr std::string_view answerSeparator = " -> ";
-constexpr std::string_view startedMark = "...";
+// The ending words, as line_text.h writes them after their blank or " -> ".
+constexpr std::string_view startedMark = startedEnding.substr(1);
+constexpr std::string_view didNotReturnWords = unreturnedEnding.substr(answerSeparator.size());
+constexpr std::string_view notForwardedWords = notForwardedEnding.substr(answerSeparator.size());
 
 std::string argumentsText(int count) {
     if (count == 0)
@@ -61,7 +64,7 @@ std::optional<std::string_view> beforeStartedMark(std::string_view text) {
 }
 
 // The entry point and its arguments.
-std::string readCall(std::string_view text, std::string_view before, RecordedCall& call) {
+std::string readCall(std::string_view text, std::string_view before, TracedCall& call) {
     Words words(text);
     const std::string_view name = words.next();
     if (name.empty())
@@ -114,7 +117,7 @@ std::string readCall(std::string_view text, std::string_view before, RecordedCal
 
 } // namespace
 
-ParsedLine parseTraceLine(std::string_view text, bool withAnswer, RecordedCall& call) {
+ParsedLine parseTraceLine(std::string_view text, bool withAnswer, TracedCall& call) {
     std::size_t first = 0;
     while (first < text.size() && (isBlank(text[first]) || text[first] == '\r'))
         ++first;
@@ -127,9 +130,9 @@ ParsedLine parseTraceLine(std::string_view text, bool withAnswer, RecordedCall& 
     std::string_view ending;
     if (separator != std::string_view::npos) {
         ending = trimmed(text.substr(separator + answerSeparator.size()));
-        kind = ending == "did not return"  ? LineKind::didNotReturn
-               : ending == "not forwarded" ? LineKind::notForwarded
-                                           : LineKind::returned;
+        kind = ending == didNotReturnWords   ? LineKind::didNotReturn
+               : ending == notForwardedWords ? LineKind::notForwarded
+                                             : LineKind::returned;
     } else if (const auto before = beforeStartedMark(text)) {
         kind = LineKind::started;
         callText = *before;
@@ -138,24 +141,22 @@ ParsedLine parseTraceLine(std::string_view text, bool withAnswer, RecordedCall& 
     std::string problem = readCall(callText, kind == LineKind::started ? "..." : " -> ", call);
     if (!problem.empty())
         return bad(std::move(problem));
-    call.unfinished = kind == LineKind::didNotReturn ? Unfinished::didNotReturn : Unfinished::no;
-
     if (!withAnswer || kind == LineKind::started || kind == LineKind::didNotReturn) {
-        call.expected.reset();
+        call.answer.reset();
         return {kind, std::string()};
     }
     if (kind == LineKind::call)
         return bad("no answer to check: the line has no \" -> \" after the call");
     if (kind == LineKind::notForwarded)
         return bad("the call was not forwarded when recorded, so there is no answer to check");
-    if (!call.expected)
-        call.expected.emplace();
+    if (!call.answer)
+        call.answer.emplace();
     const std::int32_t capacity = call.entryPoint == AGetProgListCall ? call.arguments.front() : 0;
-    problem =
-        parseRecordedAnswer(call.entryPoint, capacity, text.substr(separator + 4), *call.expected);
+    problem = parseRecordedAnswer(call.entryPoint, capacity,
+                                  text.substr(separator + answerSeparator.size()), *call.answer);
     if (!problem.empty())
         return bad(std::move(problem));
     return {kind, std::string()};
 }
 
-} // namespace zembra::replay
+} // namespace zembra::trace_line

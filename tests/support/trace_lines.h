@@ -1,7 +1,52 @@
 #pragma once
 
+#include <cstddef>
+#include <sstream>
 #include <string>
 #include <vector>
+
+// The lines of traces as the tests compare them: the time each returned call took, which no
+// test can know, taken off or made "Tus".
+
+// Where the duration that ends a returned call's line (" 12us") begins, or npos when the line
+// ends in none.
+inline std::size_t durationStart(const std::string& line) {
+    const auto blank = line.rfind(' ');
+    if (blank == std::string::npos || line.size() < blank + 4 ||
+        line.compare(line.size() - 2, 2, "us") != 0 ||
+        line.find_first_not_of("0123456789", blank + 1) != line.size() - 2)
+        return std::string::npos;
+    return blank;
+}
+
+// A trace line with its time, the last word such as "12us", made "Tus", so that lines compare
+// whatever the calls took.
+inline std::string untimedLine(std::string line) {
+    const std::size_t duration = durationStart(line);
+    if (duration == std::string::npos)
+        return line;
+    return line.substr(0, duration) + " Tus";
+}
+
+// The lines of a text, each without its line end ("\n" or "\r\n").
+inline std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The lines of a trace, each with its time made "Tus".
+inline std::vector<std::string> untimedLines(const std::string& text) {
+    std::vector<std::string> lines = linesOf(text);
+    for (std::string& line : lines)
+        line = untimedLine(line);
+    return lines;
+}
 
 // What to do with the line written before a call is forwarded, "CALL ...".
 enum class StartedLines {
@@ -31,12 +76,9 @@ inline std::vector<std::string> withoutDurations(const std::vector<std::string>&
             result.push_back(line + " <no ending>");
             continue;
         }
-        const auto blank = line.rfind(' ');
-        const std::string last = blank == std::string::npos ? line : line.substr(blank + 1);
-        const bool isDuration = last.size() > 2 && last.compare(last.size() - 2, 2, "us") == 0 &&
-                                last.find_first_not_of("0123456789") == last.size() - 2;
-        if (isDuration)
-            result.push_back(line.substr(0, blank));
+        const std::size_t duration = durationStart(line);
+        if (duration != std::string::npos)
+            result.push_back(line.substr(0, duration));
         else if (line.find(" -> ") != std::string::npos &&
                  line.find(" -> not forwarded") == std::string::npos &&
                  line.find(" -> did not return") == std::string::npos)

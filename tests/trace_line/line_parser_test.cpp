@@ -1,7 +1,7 @@
 // Reading one trace line: the call and its arguments, the recorded answer when checking, and a
 // message for each way a line can be wrong.
 
-#include "replay/trace_line_parser.h"
+#include "trace_line/line_parser.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 
 namespace {
 
-using namespace zembra::replay;
+using namespace zembra::trace_line;
 
 struct Parsed {
     ParsedLine line;
-    RecordedCall call;
+    TracedCall call;
     bool isCall() const { return line.kind != LineKind::nothing && line.kind != LineKind::bad; }
 };
 
@@ -51,7 +51,7 @@ TEST(TraceLineParser, TakesTheCallOfSimulatorAndTracerLines) {
         ASSERT_TRUE(parsed.isCall()) << line.text << ": " << parsed.line.problem;
         EXPECT_EQ(parsed.call.name(), line.name) << line.text;
         EXPECT_EQ(parsed.call.arguments, line.arguments) << line.text;
-        EXPECT_FALSE(parsed.call.expected) << line.text;
+        EXPECT_FALSE(parsed.call.answer) << line.text;
     }
 }
 
@@ -82,10 +82,7 @@ TEST(TraceLineParser, TellsEachKindOfTheTracersLines) {
             if (withAnswer && (line.kind == LineKind::call || line.kind == LineKind::notForwarded))
                 continue; // no answer to check: below
             EXPECT_EQ(parsed.line.kind, line.kind) << line.text << ": " << parsed.line.problem;
-            EXPECT_EQ(parsed.call.unfinished == Unfinished::didNotReturn,
-                      line.kind == LineKind::didNotReturn)
-                << line.text;
-            EXPECT_EQ(bool(parsed.call.expected), withAnswer && line.kind == LineKind::returned)
+            EXPECT_EQ(bool(parsed.call.answer), withAnswer && line.kind == LineKind::returned)
                 << line.text;
         }
     }
@@ -196,8 +193,8 @@ TEST(TraceLineParser, ReadsTheRecordedAnswerWhenChecking) {
     for (const Answered& line : lines) {
         const auto parsed = parse(line.text, true);
         ASSERT_TRUE(parsed.isCall()) << line.text << ": " << parsed.line.problem;
-        ASSERT_TRUE(parsed.call.expected) << line.text;
-        EXPECT_EQ(*parsed.call.expected, line.answer) << line.text;
+        ASSERT_TRUE(parsed.call.answer) << line.text;
+        EXPECT_EQ(*parsed.call.answer, line.answer) << line.text;
     }
 }
 
