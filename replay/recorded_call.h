@@ -32,6 +32,8 @@ struct RecordedCall {
     std::vector<std::int32_t> arguments; // its integer arguments, in order
     Unfinished unfinished = Unfinished::no;
     std::optional<CallAnswer> expected; // the answer the line records, when read for checking
+    std::optional<std::int64_t>
+        startMicroseconds; // when the call started, since its session began; none in old traces
 
     const char* name() const { return device::entryPointNames[entryPoint]; }
     bool sameCallAs(const RecordedCall& other) const {

@@ -2,7 +2,10 @@
 
 #include "replay/message_text.h"
 #include "trace_line/line_parser.h"
+#include "trace_line/session_line.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace zembra::replay {
@@ -49,10 +52,10 @@ bool SessionReader::read(std::string_view piece) {
             return true;
         }
         if (partial_.empty()) {
-            readLine(piece.substr(0, end));
+            readLine(piece.substr(0, end), true);
         } else {
             partial_.append(piece.substr(0, end));
-            readLine(partial_);
+            readLine(partial_, true);
             partial_.clear();
         }
         piece.remove_prefix(end + 1);
@@ -60,7 +63,7 @@ bool SessionReader::read(std::string_view piece) {
     return !refused_;
 }
 
-void SessionReader::readLine(std::string_view line) {
+void SessionReader::readLine(std::string_view line, bool ended) {
     if (++lines_ > mostLines) {
         refuse("the input has more than " + std::to_string(mostLines) +
                " lines; a trace is refused beyond that");
@@ -77,18 +80,45 @@ void SessionReader::readLine(std::string_view line) {
             return;
         }
     }
-
-    const trace_line::ParsedLine parsed = trace_line::parseTraceLine(line, withAnswers_, traced_);
-    if (parsed.kind != LineKind::nothing && parsed.kind != LineKind::bad) {
-        parsed_.line = lines_;
-        parsed_.entryPoint = traced_.entryPoint;
-        parsed_.arguments = traced_.arguments;
-        parsed_.expected = traced_.answer;
-        parsed_.unfinished =
-            parsed.kind == LineKind::didNotReturn ? Unfinished::didNotReturn : Unfinished::no;
+    // A line cut short with another glued to it: what comes before the glued one is the cut
+    // line, said once for the line.
+    bool cut = false;
+    for (std::size_t glued = trace_line::gluedLineAt(line); glued != std::string_view::npos;
+         glued = trace_line::gluedLineAt(line)) {
+        if (line.substr(0, glued).find_first_not_of(" \t") != std::string_view::npos)
+            cut = true;
+        line.remove_prefix(glued);
     }
+    // Every writer ends a line of the tracer's with its line end in the same write.
+    const bool ownLine = !line.empty() && (line.front() == trace_line::lineStart ||
+                                           beginsWith(line, trace_line::sessionLineStart));
+    if (!ended && ownLine) {
+        cut = true;
+        line = std::string_view();
+    }
+    if (cut)
+        noteCut();
+    readSegment(line);
+}
+
+void SessionReader::noteCut() {
+    session_.notes.push_back(fileName_ + ":" + std::to_string(lines_) +
+                             ": the line was cut short when it was recorded");
+}
+
+void SessionReader::readSegment(std::string_view line) {
+    const trace_line::ParsedLine parsed = trace_line::parseTraceLine(line, withAnswers_, traced_);
     switch (parsed.kind) {
     case LineKind::nothing:
+        return;
+    case LineKind::cut:
+        noteCut();
+        return;
+    case LineKind::session:
+        // A new session of the tracer: whatever a process of that id left running before had
+        // not returned when its recording ended.
+        addPending();
+        endPendingOf(parsed.process);
         return;
     case LineKind::bad:
         if (session_.problems.size() < mostProblemsShown)
@@ -97,6 +127,22 @@ void SessionReader::readLine(std::string_view line) {
         else
             ++problemsNotShown_;
         return;
+    default:
+        break;
+    }
+    parsed_.line = lines_;
+    parsed_.entryPoint = traced_.entryPoint;
+    parsed_.arguments = traced_.arguments;
+    parsed_.expected = traced_.answer;
+    parsed_.unfinished =
+        parsed.kind == LineKind::didNotReturn ? Unfinished::didNotReturn : Unfinished::no;
+    parsed_.startMicroseconds.reset();
+    if (traced_.origin) {
+        parsed_.startMicroseconds = traced_.origin->startMicroseconds;
+        readOwnLine(parsed.kind, *traced_.origin);
+        return;
+    }
+    switch (parsed.kind) {
     case LineKind::call:
         // A simulator's line is its own call, and leaves a tracer's started call open: the two
         // may share one file.
@@ -114,11 +160,49 @@ void SessionReader::readLine(std::string_view line) {
         addPending();
         add(parsed_);
         return;
-    case LineKind::notForwarded:
+    default:
         addPending();
         add(parsed_);
         return;
     }
+}
+
+// A line that says whose call it is: paired with the other line of the same call by its
+// process and number, whatever came between them.
+void SessionReader::readOwnLine(LineKind kind, const trace_line::CallOrigin& origin) {
+    const Caller caller{origin.process, origin.thread};
+    const auto running = running_.find(caller);
+    if (running != running_.end()) {
+        if (kind != LineKind::started && running->second.number == origin.number &&
+            running->second.call.sameCallAs(parsed_)) {
+            running_.erase(running); // this line ends it, and tells more of it
+            add(parsed_);
+            return;
+        }
+        // A thread makes one call at a time: the one it left running had not returned.
+        running->second.call.unfinished = Unfinished::recordingEnded;
+        add(running->second.call);
+        running_.erase(running);
+    }
+    if (kind == LineKind::started)
+        running_[caller] = RunningCall{origin.number, parsed_};
+    else
+        add(parsed_);
+}
+
+void SessionReader::endPendingOf(std::optional<std::uint32_t> process) {
+    std::vector<RecordedCall*> left;
+    for (auto& [caller, running] : running_)
+        if (!process || caller.process == *process)
+            left.push_back(&running.call);
+    std::sort(left.begin(), left.end(),
+              [](const RecordedCall* a, const RecordedCall* b) { return a->line < b->line; });
+    for (RecordedCall* call : left) {
+        call->unfinished = Unfinished::recordingEnded;
+        add(*call);
+    }
+    for (auto at = running_.begin(); at != running_.end();)
+        at = !process || at->first.process == *process ? running_.erase(at) : std::next(at);
 }
 
 void SessionReader::add(RecordedCall& call) {
@@ -137,9 +221,10 @@ void SessionReader::addPending() {
 Session SessionReader::finish() {
     if (!refused_) {
         if (!partial_.empty())
-            readLine(partial_);
+            readLine(partial_, false);
         partial_.clear();
         addPending();
+        endPendingOf(std::nullopt);
     }
     if (problemsNotShown_ > 0)
         session_.problems.push_back(fileName_ + ": " + std::to_string(problemsNotShown_) +

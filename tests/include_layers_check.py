@@ -14,8 +14,8 @@ import sys
 BELOW = {
     "text": set(),
     "device": {"text"},
-    "trace_file": {"text"},
     "trace_line": {"device", "text"},
+    "trace_file": {"text", "trace_line"},
     "commands": {"device", "text"},
     "simulator": {"device", "text", "trace_file", "trace_line"},
     "tracer": {"device", "text", "trace_file", "trace_line"},

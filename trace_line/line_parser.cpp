@@ -5,6 +5,7 @@
 #include "trace_line/entry_point.h"
 #include "trace_line/line_text.h"
 #include "trace_line/message_text.h"
+#include "trace_line/session_line.h"
 #include "trace_line/words.h"
 
 #include <cstring>
@@ -117,12 +118,42 @@ std::string readCall(std::string_view text, std::string_view before, TracedCall&
 
 } // namespace
 
+std::size_t gluedLineAt(std::string_view text) {
+    if (!text.empty() && text.front() == '#' &&
+        text.substr(0, sessionLineStart.size()) != sessionLineStart)
+        return std::string_view::npos;
+    const std::size_t at = text.find_first_of("@#", 1);
+    return at;
+}
+
 ParsedLine parseTraceLine(std::string_view text, bool withAnswer, TracedCall& call) {
     std::size_t first = 0;
     while (first < text.size() && (isBlank(text[first]) || text[first] == '\r'))
         ++first;
-    if (first == text.size() || text.front() == '#')
+    if (first == text.size())
         return {};
+    if (text.front() == '#') {
+        if (text.substr(0, sessionLineStart.size()) != sessionLineStart)
+            return {};
+        const auto process = sessionProcess(text);
+        if (!process)
+            return {LineKind::cut, std::string()};
+        ParsedLine session{LineKind::session, std::string()};
+        session.process = *process;
+        return session;
+    }
+    call.origin.reset();
+    if (text.front() == lineStart) {
+        if (text.size() > 1 && text[1] >= '0' && text[1] <= '9') {
+            call.origin = readOrigin(text);
+            if (!call.origin)
+                return {LineKind::cut, std::string()};
+        } else if (text.size() > 1) {
+            text.remove_prefix(1); // a line of the simulator's, marked as the first after a cut
+        } else {
+            return {LineKind::cut, std::string()};
+        }
+    }
 
     const std::size_t separator = separatorAt(text);
     LineKind kind = LineKind::call;

@@ -2,21 +2,25 @@
 
 #include "device/entry_points.h"
 #include "trace_line/call_answer.h"
+#include "trace_line/call_origin.h"
 #include "trace_line/entry_point.h"
 
 #include <cstdint>
 #include <optional>
-#include <vector>
-
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zembra::trace_line {
 
 // What a line of a trace holds. CALL is the entry point's name and its integer arguments in
-// decimal, separated by blanks or tabs.
+// decimal, separated by blanks or tabs. Each of the tracer's lines of a call may begin with its
+// origin (call_origin.h), "@4242 17 +1.250031 CALL ...", as the tracer writes them now; without
+// it, it is a line as the tracer wrote them before, which is read as it was then.
 enum class LineKind {
     nothing,      // a blank line, or a comment: one beginning with "#"
+    session,      // "# zembra trace ...": a session of the tracer begins (session_line.h)
+    cut,          // a line begun with "@" or as a session line but not held whole: cut short
     call,         // "CALL": a simulator's line
     started,      // "CALL ...": the tracer's line written before it forwards the call
     returned,     // "CALL -> RESULT[ STORED] DURATIONus": the tracer's line of a call that returned
@@ -30,14 +34,24 @@ struct TracedCall {
     EntryPoint entryPoint = QOpenZembraCall;
     std::vector<std::int32_t> arguments; // its integer arguments, in order
     std::optional<CallAnswer> answer;    // what a returned line records, when read for checking
+    std::optional<CallOrigin> origin;    // whose call it is and when it started, when the line says
 
     const char* name() const { return device::entryPointNames[entryPoint]; }
 };
 
 struct ParsedLine {
     LineKind kind = LineKind::nothing;
-    std::string problem; // what is wrong with a bad line, empty otherwise
+    std::string problem;       // what is wrong with a bad line, empty otherwise
+    std::uint32_t process = 0; // the process a session line names
 };
+
+// Where a line glued to the end of another begins: a line of one writer cut short (by a full
+// disk, a killed process) and another's appended to it. Every line the tracer writes begins with
+// "@" or is a session line, and a writer that finds a trace ending within a line begins its
+// first line with "@" (trace_file's TraceFile), so that neither a cut line of the simulator's nor
+// one of the tracer's can be taken for a whole one. Returns the position, past 0, of the first
+// glued line, or npos when there is none. A comment is never cut up.
+std::size_t gluedLineAt(std::string_view text);
 
 // Reads one line of the simulator's or the tracer's trace (a line end, "\n" or "\r\n", taken
 // off) into call: its entry point and arguments. With withAnswer, the answer a returned line

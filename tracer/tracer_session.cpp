@@ -1,6 +1,7 @@
 #include "tracer/tracer_session.h"
 
 #include "tracer/target_binding.h"
+#include "tracer/this_session.h"
 #include "tracer/trace_output.h"
 
 #include <utility>
@@ -25,6 +26,7 @@ TracerSession::TracerSession(const char* targetPath, const char* traceFilePath,
                              std::int32_t(ZEMBRA_CALL* ownQOpenZembra)(std::int32_t),
                              trace_file::Descriptor problems)
     : trace_(traceOutput(traceFilePath, problems)),
-      target_(boundTarget(targetPath, ownQOpenZembra, problems)), calls_(trace_, target_.get()) {}
+      target_(boundTarget(targetPath, ownQOpenZembra, problems)),
+      calls_(trace_, target_.get(), thisSession()) {}
 
 } // namespace zembra::tracer

@@ -110,10 +110,13 @@ TEST(ReplayProgram, CheckPassesAgainstTheSimulatorAndFailsWhereAnAnswerChanged) 
     // The board now reads 3.301 V: the first AGet, after QCheckSupplyVoltage.
     std::vector<std::string> lines = linesOf(fileText(recording));
     std::size_t get = 0;
-    while (get < lines.size() && untimedLine(lines[get]) != "AGet -> 1 value 3300 Tus")
+    while (get < lines.size() &&
+           untimedLine(withoutOrigin(lines[get])) != "AGet -> 1 value 3300 Tus")
         ++get;
     ASSERT_LT(get, lines.size());
-    lines[get] = "AGet -> 1 value 3301 7us";
+    // The line keeps whose call it is.
+    lines[get] = lines[get].substr(0, lines[get].size() - withoutOrigin(lines[get]).size()) +
+                 "AGet -> 1 value 3301 7us";
     const std::string changed = temporaryPath("changed.trace");
     writeFile(changed, textOf(lines));
     // Read from standard input this time.

@@ -1,12 +1,34 @@
 #pragma once
 
+#include "trace_line/call_origin.h"
+#include "trace_line/session_line.h"
+
 #include <cstddef>
 #include <sstream>
 #include <string>
 #include <vector>
 
 // The lines of traces as the tests compare them: the time each returned call took, which no
-// test can know, taken off or made "Tus".
+// test can know, taken off or made "Tus"; and whose call each line is and when it started, and
+// the session's line, taken off, so that they compare with the calls they hold.
+
+// The line without the origin it begins with ("@4242 17 +1.250031 ").
+inline std::string withoutOrigin(std::string line) {
+    std::string_view rest = line;
+    if (zembra::trace_line::readOrigin(rest))
+        return std::string(rest);
+    return line;
+}
+
+// The lines without their origins, and without the session lines.
+inline std::vector<std::string> callLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> calls;
+    for (const std::string& line : lines)
+        if (line.compare(0, zembra::trace_line::sessionLineStart.size(),
+                         zembra::trace_line::sessionLineStart) != 0)
+            calls.push_back(withoutOrigin(line));
+    return calls;
+}
 
 // Where the duration that ends a returned call's line (" 12us") begins, or npos when the line
 // ends in none.
@@ -28,6 +50,22 @@ inline std::string untimedLine(std::string line) {
     return line.substr(0, duration) + " Tus";
 }
 
+// A trace's text without its session lines and the origins of its lines; a last line without
+// its line end stays so.
+inline std::string callsText(const std::string& text) {
+    std::string calls;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(at, next - at);
+        if (line.compare(0, zembra::trace_line::sessionLineStart.size(),
+                         zembra::trace_line::sessionLineStart) != 0)
+            calls += withoutOrigin(line);
+        at = next;
+    }
+    return calls;
+}
+
 // The lines of a text, each without its line end ("\n" or "\r\n").
 inline std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -40,9 +78,9 @@ inline std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-// The lines of a trace, each with its time made "Tus".
+// The calls' lines of a trace, each with its time made "Tus".
 inline std::vector<std::string> untimedLines(const std::string& text) {
-    std::vector<std::string> lines = linesOf(text);
+    std::vector<std::string> lines = callLines(linesOf(text));
     for (std::string& line : lines)
         line = untimedLine(line);
     return lines;
@@ -56,11 +94,12 @@ enum class StartedLines {
     kept,
 };
 
-// The trace's lines with the duration that ends each returned call's line (" 12us") taken off,
-// so they can be compared with what is expected. A line that should have a duration and lacks
-// one is marked "<no duration>" so that it does not compare equal.
-inline std::vector<std::string> withoutDurations(const std::vector<std::string>& lines,
+// The trace's call lines with the duration that ends each returned call's line (" 12us") taken
+// off, so they can be compared with what is expected. A line that should have a duration and
+// lacks one is marked "<no duration>" so that it does not compare equal.
+inline std::vector<std::string> withoutDurations(const std::vector<std::string>& traceLines,
                                                  StartedLines started = StartedLines::folded) {
+    const std::vector<std::string> lines = callLines(traceLines);
     const std::string startedEnding = " ...";
     std::vector<std::string> result;
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -1,5 +1,5 @@
-#include "trace_file/trace_file.h"
 #include "tests/support/trace_on_disk.h"
+#include "trace_file/trace_file.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,9 @@
 namespace zembra::trace_file {
 namespace {
 
-// Each line is on disk, whole, as soon as it is written; a session's first line starts a line of
-// its own, even where the file's last line was left unfinished.
+// Each line is on disk, whole, as soon as it is written. Where the file's last line was left
+// unfinished, no line end is added, which would make it look whole: the session's first line is
+// glued to it, marked with "@" as the start of a line, so that a reader tells the two apart.
 struct Earlier {
     const char* name;
     const char* text; // the file before the trace opens it
@@ -35,7 +36,7 @@ void PrintTo(const Earlier& earlier, std::ostream* out) {
 
 class TraceFileAfter : public testing::TestWithParam<Earlier> {};
 
-TEST_P(TraceFileAfter, StartsOnALineOfItsOwn) {
+TEST_P(TraceFileAfter, MarksWhereItsFirstLineBegins) {
     const FileOnDisk file("appends");
     const std::string& path = file.path();
     std::ofstream(path, std::ios::binary) << GetParam().text;
@@ -56,15 +57,32 @@ const Earlier earlierTexts[] = {
     {"NewFile", "", ""},
     {"WholeLines", "QGetPins\n", "QGetPins\n"},
     {"WholeLinesOfAnEditor", "QGetPins\r\n", "QGetPins\r\n"},
-    {"UnfinishedLine", "QGetPins", "QGetPins\n"},
+    {"UnfinishedLine", "QGetPins", "QGetPins@"},
     {"UnfinishedLineAfterWholeOnes", "AGet -> 1 value 7 2us\nQGetPins -> 1",
-     "AGet -> 1 value 7 2us\nQGetPins -> 1\n"},
+     "AGet -> 1 value 7 2us\nQGetPins -> 1@"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Traces, TraceFileAfter, testing::ValuesIn(earlierTexts),
                          [](const testing::TestParamInfo<Earlier>& info) {
                              return std::string(info.param.name);
                          });
+
+// The tracer's lines begin as a line of their own does already, and get no second mark; nor
+// does the second line, nor a session after whole lines.
+TEST(TraceFileAfterACutLine, MarksOnlyALineThatDoesNotBeginAsTheTracersDo) {
+    for (const char* first : {"@4242 1 +0.000001 QGetPins ...", "# zembra trace session"}) {
+        const FileOnDisk file("marks");
+        std::ofstream(file.path(), std::ios::binary) << "QGetPi";
+        {
+            TraceFile trace(file.path().c_str(), "zembra test", "untraced");
+            trace.writeLine(first);
+            trace.writeLine("QSetPins 85");
+        }
+        TraceFile again(file.path().c_str(), "zembra test", "untraced");
+        again.writeLine("QCloseZembra");
+        EXPECT_EQ(file.text(), "QGetPi" + std::string(first) + "\nQSetPins 85\nQCloseZembra\n");
+    }
+}
 
 // Two writers that append to the same file at once, each through its own opening as two
 // processes would, never break or lose each other's lines.

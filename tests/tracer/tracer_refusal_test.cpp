@@ -3,6 +3,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/file_lines.h"
+#include "tests/support/trace_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -96,10 +97,10 @@ TEST_P(TracerRefusal, ForwardsNothing) {
         EXPECT_NE(line.find(part), std::string::npos) << part << "\nnot in: " << line;
     EXPECT_NE(line.find("; calls are not forwarded"), std::string::npos) << line;
 
-    const std::vector<std::string> traced =
+    const std::vector<std::string> traced = callLines(
         refusal.traceFile
             ? fileLines(trace)
-            : std::vector<std::string>(run.errorLines.begin() + 1, run.errorLines.end());
+            : std::vector<std::string>(run.errorLines.begin() + 1, run.errorLines.end()));
     EXPECT_EQ(traced, expectedTrace);
     if (refusal.traceFile) {
         EXPECT_EQ(run.errorLines.size(), 1u) << testing::PrintToString(run.errorLines);

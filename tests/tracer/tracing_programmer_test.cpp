@@ -1,8 +1,9 @@
 // The tracer's entry points in-process, against a target written for each test: what reaches
 // the program and what the trace says.
 
-#include "tests/support/trace_on_disk.h"
 #include "tests/support/trace_lines.h"
+#include "tests/support/trace_on_disk.h"
+#include "tracer/this_session.h"
 #include "tracer/tracing_programmer.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST(TracingProgrammer, WritesTheCallBeforeForwardingIt) {
     Target target;
     std::string seenDuringCall;
     target.duringCall = [&] { seenDuringCall = trace.text(); };
-    TracingProgrammer tracer(trace.file(), &target);
+    TracingProgrammer tracer(trace.file(), &target, zembra::tracer::thisSession());
 
     const std::vector<std::pair<std::function<void()>, std::string>> calls = {
         {[&] { tracer.QSetPins(85); }, "QSetPins 85"},
@@ -67,7 +68,7 @@ TEST(TracingProgrammer, WritesTheCallBeforeForwardingIt) {
     std::string before;
     for (const auto& [call, text] : calls) {
         call();
-        EXPECT_EQ(seenDuringCall, before + text + " ...\n")
+        EXPECT_EQ(callsText(seenDuringCall), callsText(before) + text + " ...\n")
             << "a whole line with the call is in the trace while it runs";
         before = trace.text();
     }
@@ -99,7 +100,7 @@ TEST_P(TracingProgrammerLeftCall, IsTracedAsNotReturned) {
     TraceOnDisk trace("left_call");
     Target target;
     {
-        TracingProgrammer tracer(trace.file(), &target);
+        TracingProgrammer tracer(trace.file(), &target, zembra::tracer::thisSession());
         target.duringCall = [] { throw LeftTheCall(); };
         EXPECT_THROW(tracer.QSetPins(85), LeftTheCall);
         target.duringCall = [] {};
@@ -165,7 +166,7 @@ TEST(TracingProgrammer, HandsOnWhateverTheTargetStores) {
             *count = std::int32_t(c.entries.size());
             std::copy(c.entries.begin(), c.entries.end(), list);
         };
-        TracingProgrammer tracer(trace.file(), &target);
+        TracingProgrammer tracer(trace.file(), &target, zembra::tracer::thisSession());
 
         std::int32_t value = 7;
         EXPECT_EQ(tracer.AGet(&value), 1);
@@ -213,7 +214,7 @@ TEST(TracingProgrammer, TracesAnOverrunAndHandsOnOnlyTheCapacity) {
             for (std::int32_t i = 0; i < c.written; ++i)
                 list[i] = std::uint32_t(i + 1);
         };
-        TracingProgrammer tracer(trace.file(), &target);
+        TracingProgrammer tracer(trace.file(), &target, zembra::tracer::thisSession());
 
         std::vector<std::uint32_t> list(std::size_t(c.capacity) + 64, untouched);
         std::int32_t count = 0;
@@ -226,12 +227,12 @@ TEST(TracingProgrammer, TracesAnOverrunAndHandsOnOnlyTheCapacity) {
 
 TEST(TracingProgrammer, WithoutATargetForwardsNothing) {
     TraceOnDisk trace("no_target");
-    TracingProgrammer tracer(trace.file(), nullptr);
+    TracingProgrammer tracer(trace.file(), nullptr, zembra::tracer::thisSession());
     std::int32_t value = 7;
     EXPECT_EQ(tracer.QOpenZembra(-1), 0);
     EXPECT_EQ(tracer.AGet(&value), 0);
     EXPECT_EQ(value, 7);
-    EXPECT_EQ(trace.text(), "QOpenZembra -1 -> not forwarded\nAGet -> not forwarded\n");
+    EXPECT_EQ(callsText(trace.text()), "QOpenZembra -1 -> not forwarded\nAGet -> not forwarded\n");
 }
 
 } // namespace
