@@ -119,11 +119,19 @@ std::string readCall(std::string_view text, std::string_view before, TracedCall&
 } // namespace
 
 std::size_t gluedLineAt(std::string_view text) {
-    if (!text.empty() && text.front() == '#' &&
-        text.substr(0, sessionLineStart.size()) != sessionLineStart)
-        return std::string_view::npos;
     const std::size_t at = text.find_first_of("@#", 1);
-    return at;
+    if (at == std::string_view::npos || text.front() != '#' ||
+        text.substr(0, sessionLineStart.size()) == sessionLineStart)
+        return at;
+    // A comment is a person's, and may hold anything: only a session line cut before its
+    // first words were whole ("# zem") is cut up, where a line of the tracer's follows.
+    const std::string_view cut = text.substr(0, at);
+    const std::string_view glued = text.substr(at);
+    const bool gluedIsOwn =
+        glued.substr(0, sessionLineStart.size()) == sessionLineStart ||
+        (glued.front() == lineStart && glued.size() > 1 && glued[1] != ' ' && glued[1] != '\t');
+    return gluedIsOwn && sessionLineStart.substr(0, cut.size()) == cut ? at
+                                                                       : std::string_view::npos;
 }
 
 ParsedLine parseTraceLine(std::string_view text, bool withAnswer, TracedCall& call) {

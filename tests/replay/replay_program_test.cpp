@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace zembra::testing;
@@ -98,6 +99,80 @@ TEST(ReplayProgram, ReplaysARecordedTraceMakingTheSameCalls) {
     EXPECT_EQ(linesOf(fileText(simulatorTrace)), handSession);
     // The same simulator answers the same: the replay's lines are the recording's.
     EXPECT_EQ(untimedLines(run.output), endedLines(fileText(recording)));
+}
+
+// Two processes traced into one file at once: their lines interleave, and each call's two
+// lines are still paired, whatever came between them.
+TEST(ReplayProgram, PairsTheLinesOfTwoProcessesSharingOneTrace) {
+    constexpr int callsEach = 20000;
+    std::vector<std::string> calls;
+    for (int i = 0; i < callsEach; ++i)
+        calls.push_back(i % 2 ? "QSetPins " + std::to_string(i % 256) : "AGet");
+    const std::string session = temporaryPath("many.simtrace");
+    writeFile(session, textOf(calls));
+    const std::string shared = temporaryPath("shared.trace");
+    auto environment = simulatorEnvironment("");
+    environment["ZEMBRA_TRACE_TARGET"] = zembra::device::fullPath(ZEMBRA_SIMULATOR_PATH);
+    environment["ZEMBRA_TRACE_FILE"] = shared;
+    std::vector<std::thread> processes;
+    for (int process = 0; process < 2; ++process)
+        processes.emplace_back([&] {
+            const ChildRun run =
+                runChild(replayProgram, {"--library", ZEMBRA_TRACER_PATH, session}, environment);
+            EXPECT_EQ(run.exitCode, 0) << run.errors;
+        });
+    for (std::thread& process : processes)
+        process.join();
+
+    const ChildRun run = runChild(replayProgram, {"--check", shared}, simulatorEnvironment(""));
+    EXPECT_EQ(run.exitCode, 0) << run.errors.substr(0, 2000);
+    EXPECT_EQ(linesOf(run.output).size(), std::size_t(2 * callsEach));
+    EXPECT_EQ(linesOf(run.errors), std::vector<std::string>{});
+}
+
+// A recording cut short at any byte of a line, as by a full disk, and then a new session: the
+// cut line is named and made as no call, and the rest are made; with --check it differs.
+TEST(ReplayProgram, NamesALineCutShortAndMakesTheRest) {
+    const std::string recording = recordedSession();
+    const std::vector<std::string> recorded = linesOf(fileText(recording));
+    std::size_t cut = 0; // the tracer's line of QSetPins 86 before it is forwarded
+    while (cut < recorded.size() && withoutOrigin(recorded[cut]) != "QSetPins 86 ...")
+        ++cut;
+    ASSERT_LT(cut, recorded.size());
+    const std::string& line = recorded[cut];
+    for (std::size_t length = 1; length <= line.size(); ++length) {
+        SCOPED_TRACE("cut after " + std::to_string(length) + " bytes: " + line.substr(0, length));
+        std::string text;
+        for (std::size_t i = 0; i < cut; ++i)
+            text += recorded[i] + "\n";
+        text += line.substr(0, length);
+        const std::string damaged = temporaryPath("cut.trace");
+        writeFile(damaged, text);
+        // The next session appends one call, QCloseZembra.
+        auto environment = simulatorEnvironment("");
+        environment["ZEMBRA_TRACE_TARGET"] = zembra::device::fullPath(ZEMBRA_SIMULATOR_PATH);
+        environment["ZEMBRA_TRACE_FILE"] = damaged;
+        const std::string close = temporaryPath("close.simtrace");
+        writeFile(close, "QCloseZembra\n");
+        ASSERT_EQ(
+            runChild(replayProgram, {"--library", ZEMBRA_TRACER_PATH, close}, environment).exitCode,
+            0);
+
+        const std::string simulatorTrace = temporaryPath("cut.simtrace");
+        const ChildRun run =
+            runChild(replayProgram, {"--check", damaged}, simulatorEnvironment(simulatorTrace));
+        EXPECT_EQ(run.exitCode, 1) << run.errors;
+        EXPECT_EQ(linesOf(run.errors),
+                  std::vector<std::string>{zembra::device::fullPath(damaged) + ":" +
+                                           std::to_string(cut + 1) +
+                                           ": the line was cut short when it was recorded"});
+        std::vector<std::string> made(
+            handSession.begin(), std::find(handSession.begin(), handSession.end(), "QSetPins 86"));
+        made.push_back("QCloseZembra");
+        EXPECT_EQ(linesOf(fileText(simulatorTrace)), made);
+        if (::testing::Test::HasFailure())
+            break;
+    }
 }
 
 TEST(ReplayProgram, CheckPassesAgainstTheSimulatorAndFailsWhereAnAnswerChanged) {

@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <limits>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -233,6 +236,53 @@ TEST(TracingProgrammer, WithoutATargetForwardsNothing) {
     EXPECT_EQ(tracer.AGet(&value), 0);
     EXPECT_EQ(value, 7);
     EXPECT_EQ(callsText(trace.text()), "QOpenZembra -1 -> not forwarded\nAGet -> not forwarded\n");
+}
+
+// The session begins with its line: when, in local time with its offset, which process and
+// which program; then each line says whose call it is, the thread where it is not the first,
+// and when the call started.
+TEST(TracingProgrammer, BeginsWithTheSessionLineAndSaysWhoseEachCallIs) {
+    TraceOnDisk trace("session_line");
+    Target target;
+    const auto before = std::chrono::system_clock::now();
+    {
+        TracingProgrammer tracer(trace.file(), &target, thisSession());
+        tracer.QSetPins(85);
+        std::thread([&] { tracer.QGetPins(); }).join();
+        tracer.QCloseZembra();
+    }
+    const std::vector<std::string> lines = trace.lines();
+    ASSERT_EQ(lines.size(), 7u);
+    const std::regex session("# zembra trace (\\d{4})-(\\d\\d)-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{6}"
+                             "[+-]\\d\\d:\\d\\d process (\\d+) program tracer_logic_test(\\.exe)?");
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(lines[0], parts, session)) << lines[0];
+    const std::time_t now = std::chrono::system_clock::to_time_t(before);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    EXPECT_EQ(std::stoi(parts[1]), local.tm_year + 1900) << lines[0];
+    const std::string process = parts[3];
+    EXPECT_EQ(process, std::to_string(thisProcess()));
+
+    const std::regex call("@" + process + "(\\.2)? (\\d) \\+(\\d+)\\.(\\d{6}) (.*)");
+    const std::vector<std::string> expected = {"1 QSetPins 85 ...",  "1 QSetPins 85 -> 1",
+                                               "2 QGetPins ...",     "2 QGetPins -> 1",
+                                               "3 QCloseZembra ...", "3 QCloseZembra -> 1"};
+    std::int64_t lastStart = -1;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        ASSERT_TRUE(std::regex_match(lines[i], parts, call)) << lines[i];
+        EXPECT_EQ(parts[1].matched, i == 3 || i == 4) << "the second thread's: " << lines[i];
+        EXPECT_EQ(parts[2].str() + " " + withoutDurations({parts[5].str()}, StartedLines::kept)[0],
+                  expected[i - 1]);
+        const std::int64_t start = std::stoll(parts[3]) * 1000000 + std::stoll(parts[4]);
+        EXPECT_GE(start, lastStart) << lines[i];
+        EXPECT_LT(start, 10000000) << "since the session began: " << lines[i];
+        lastStart = start;
+    }
 }
 
 } // namespace
