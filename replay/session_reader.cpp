@@ -80,25 +80,11 @@ void SessionReader::readLine(std::string_view line, bool ended) {
             return;
         }
     }
-    // A line cut short with another glued to it: what comes before the glued one is the cut
-    // line, said once for the line.
-    bool cut = false;
-    for (std::size_t glued = trace_line::gluedLineAt(line); glued != std::string_view::npos;
-         glued = trace_line::gluedLineAt(line)) {
-        if (line.substr(0, glued).find_first_not_of(" \t") != std::string_view::npos)
-            cut = true;
-        line.remove_prefix(glued);
-    }
-    // Every writer ends a line of the tracer's with its line end in the same write.
-    const bool ownLine = !line.empty() && (line.front() == trace_line::lineStart ||
-                                           beginsWith(line, trace_line::sessionLineStart));
-    if (!ended && ownLine) {
-        cut = true;
-        line = std::string_view();
-    }
-    if (cut)
+    // A line cut short is said once for its line.
+    const trace_line::WholePart part = trace_line::wholePart(line, ended);
+    if (part.cut)
         noteCut();
-    readSegment(line);
+    readSegment(part.text);
 }
 
 void SessionReader::noteCut() {

@@ -134,6 +134,25 @@ std::size_t gluedLineAt(std::string_view text) {
                                                                        : std::string_view::npos;
 }
 
+WholePart wholePart(std::string_view line, bool ended) {
+    WholePart part;
+    for (std::size_t glued = gluedLineAt(line); glued != std::string_view::npos;
+         glued = gluedLineAt(line)) {
+        if (line.substr(0, glued).find_first_not_of(" \t") != std::string_view::npos)
+            part.cut = true;
+        line.remove_prefix(glued);
+    }
+    const bool tracersLine =
+        !line.empty() &&
+        (line.front() == lineStart || line.substr(0, sessionLineStart.size()) == sessionLineStart);
+    if (!ended && tracersLine) {
+        part.cut = true;
+        line = std::string_view();
+    }
+    part.text = line;
+    return part;
+}
+
 ParsedLine parseTraceLine(std::string_view text, bool withAnswer, TracedCall& call) {
     std::size_t first = 0;
     while (first < text.size() && (isBlank(text[first]) || text[first] == '\r'))

@@ -53,6 +53,16 @@ struct ParsedLine {
 // glued line, or npos when there is none. A comment is never cut up.
 std::size_t gluedLineAt(std::string_view text);
 
+// What of a line of a trace (its line end taken off) can be read: the last of the lines glued
+// into it, if whole, and whether a line cut short was found. ended says whether the line was
+// read up to a line end: every writer ends a line of the tracer's with its line end in the same
+// write, so one without was cut.
+struct WholePart {
+    std::string_view text; // empty when nothing whole is left
+    bool cut = false;
+};
+WholePart wholePart(std::string_view line, bool ended);
+
 // Reads one line of the simulator's or the tracer's trace (a line end, "\n" or "\r\n", taken
 // off) into call: its entry point and arguments. With withAnswer, the answer a returned line
 // records is read into call.answer, and a line that records no answer where one is needed (a

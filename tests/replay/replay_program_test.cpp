@@ -175,6 +175,52 @@ TEST(ReplayProgram, NamesALineCutShortAndMakesTheRest) {
     }
 }
 
+// The simulator at its defaults (another supply, another list, the Go button not held),
+// answering as the recording did: the recorded session checks as recorded without its board.
+// A call the recording did not make is said once, and the model answers from then on.
+TEST(ReplayProgram, RunsARecordedSessionOnTheSimulatorAnsweringAsRecorded) {
+    const std::string recording = recordedSession();
+    auto environment = simulatorEnvironment("");
+    environment["ZEMBRA_SIM_PROGRAMMERS"] = std::nullopt;
+    environment["ZEMBRA_SIM_SUPPLY_MV"] = std::nullopt;
+    environment["ZEMBRA_SIM_GO"] = std::nullopt;
+    const ChildRun model = runChild(replayProgram, {"--check", recording}, environment);
+    EXPECT_EQ(model.exitCode, 1) << "the model alone answers otherwise";
+
+    environment["ZEMBRA_SIM_ANSWERS"] = recording;
+    const ChildRun answered = runChild(replayProgram, {"--check", recording}, environment);
+    EXPECT_EQ(answered.exitCode, 0) << answered.errors;
+    EXPECT_EQ(linesOf(answered.errors), std::vector<std::string>{});
+
+    // The session with QSetPins 86 made as QSetPins 85.
+    std::vector<std::string> changed;
+    for (const std::string& line : linesOf(fileText(recording))) {
+        const std::string call = withoutOrigin(line);
+        changed.push_back(call.compare(0, 12, "QSetPins 86 ") == 0
+                              ? line.substr(0, line.size() - call.size()) + "QSetPins 85 " +
+                                    call.substr(12)
+                              : line);
+    }
+    const std::string other = temporaryPath("other.trace");
+    writeFile(other, textOf(changed));
+    const ChildRun run = runChild(replayProgram, {"--check", other}, environment);
+    EXPECT_EQ(run.exitCode, 1) << "the model tells the Go button is not held";
+    std::vector<std::string> said;
+    for (const std::string& line : linesOf(run.errors))
+        if (line.compare(0, 18, "zembra simulator: ") == 0)
+            said.push_back(line);
+    std::size_t recordedLine = 0;
+    const std::vector<std::string> lines = linesOf(fileText(recording));
+    while (recordedLine < lines.size() &&
+           untimedLine(withoutOrigin(lines[recordedLine])) != "QSetPins 86 -> 1 Tus")
+        ++recordedLine;
+    EXPECT_EQ(said, std::vector<std::string>{
+                        "zembra simulator: call 9, QSetPins 85, is not the next call of "
+                        "ZEMBRA_SIM_ANSWERS=" +
+                        recording + ", QSetPins 86 (line " + std::to_string(recordedLine + 1) +
+                        "); the model answers from now on"});
+}
+
 TEST(ReplayProgram, CheckPassesAgainstTheSimulatorAndFailsWhereAnAnswerChanged) {
     const std::string recording = recordedSession();
     const ChildRun passed =
