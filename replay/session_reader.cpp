@@ -156,39 +156,46 @@ void SessionReader::readSegment(std::string_view line) {
 // A line that says whose call it is: paired with the other line of the same call by its
 // process and number, whatever came between them.
 void SessionReader::readOwnLine(LineKind kind, const trace_line::CallOrigin& origin) {
-    const Caller caller{origin.process, origin.thread};
-    const auto running = running_.find(caller);
-    if (running != running_.end()) {
-        if (kind != LineKind::started && running->second.number == origin.number &&
-            running->second.call.sameCallAs(parsed_)) {
-            running_.erase(running); // this line ends it, and tells more of it
-            add(parsed_);
+    // The caller's place, kept when its call ends so that its storage serves the next.
+    auto running = std::find_if(running_.begin(), running_.end(), [&](const RunningCall& call) {
+        return call.process == origin.process && call.thread == origin.thread;
+    });
+    if (running != running_.end() && running->active) {
+        running->active = false;
+        if (kind != LineKind::started && running->number == origin.number &&
+            running->call.sameCallAs(parsed_)) {
+            add(parsed_); // this line ends it, and tells more of it
             return;
         }
         // A thread makes one call at a time: the one it left running had not returned.
-        running->second.call.unfinished = Unfinished::recordingEnded;
-        add(running->second.call);
-        running_.erase(running);
+        running->call.unfinished = Unfinished::recordingEnded;
+        add(running->call);
     }
-    if (kind == LineKind::started)
-        running_[caller] = RunningCall{origin.number, parsed_};
-    else
+    if (kind != LineKind::started) {
         add(parsed_);
+        return;
+    }
+    if (running == running_.end())
+        running = running_.insert(running_.end(),
+                                  RunningCall{origin.process, origin.thread, false, 0, {}});
+    running->active = true;
+    running->number = origin.number;
+    std::swap(running->call, parsed_);
 }
 
 void SessionReader::endPendingOf(std::optional<std::uint32_t> process) {
-    std::vector<RecordedCall*> left;
-    for (auto& [caller, running] : running_)
-        if (!process || caller.process == *process)
-            left.push_back(&running.call);
-    std::sort(left.begin(), left.end(),
-              [](const RecordedCall* a, const RecordedCall* b) { return a->line < b->line; });
-    for (RecordedCall* call : left) {
-        call->unfinished = Unfinished::recordingEnded;
-        add(*call);
+    std::vector<RunningCall*> left;
+    for (RunningCall& running : running_)
+        if (running.active && (!process || running.process == *process))
+            left.push_back(&running);
+    std::sort(left.begin(), left.end(), [](const RunningCall* a, const RunningCall* b) {
+        return a->call.line < b->call.line;
+    });
+    for (RunningCall* running : left) {
+        running->active = false;
+        running->call.unfinished = Unfinished::recordingEnded;
+        add(running->call);
     }
-    for (auto at = running_.begin(); at != running_.end();)
-        at = !process || at->first.process == *process ? running_.erase(at) : std::next(at);
 }
 
 void SessionReader::add(RecordedCall& call) {

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,19 +80,16 @@ private:
     RecordedCall parsed_;           // the call it holds
     RecordedCall pending_;          // a started call whose end is still to come
     bool hasPending_ = false;
-    // The calls started and not yet ended, of lines that say whose they are.
-    struct Caller {
+    // For each thread of each process whose lines say whose call they are, its call started and
+    // not yet ended, if any.
+    struct RunningCall {
         std::uint32_t process;
         std::uint32_t thread;
-        bool operator<(const Caller& other) const {
-            return process != other.process ? process < other.process : thread < other.thread;
-        }
-    };
-    struct RunningCall {
-        std::uint32_t number;
+        bool active = false;
+        std::uint32_t number = 0;
         RecordedCall call;
     };
-    std::map<Caller, RunningCall> running_;
+    std::vector<RunningCall> running_;
     Session session_;
 };
 

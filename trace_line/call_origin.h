@@ -1,7 +1,5 @@
 #pragma once
 
-#include "trace_line/decimal_text.h"
-
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -43,17 +41,14 @@ template <typename Out> void writeOrigin(Out& out, const CallOrigin& origin) {
 
 namespace origin_reading {
 
+// The decimal digits at the start of text, up to 10 of them, as a 32-bit value, taken off text
+// with the character after them, which must be end; none when they are not so.
 inline std::optional<std::uint32_t> digitsUpTo(std::string_view& text, char end) {
-    const std::size_t at = text.find(end);
-    if (at == 0 || at == std::string_view::npos || at > 10)
-        return std::nullopt;
+    std::size_t at = 0;
     std::uint64_t value = 0;
-    for (const char c : text.substr(0, at)) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + std::uint64_t(c - '0');
-    }
-    if (value > 0xFFFFFFFFu)
+    while (at < text.size() && at <= 10 && text[at] >= '0' && text[at] <= '9')
+        value = value * 10 + std::uint64_t(text[at++] - '0');
+    if (at == 0 || at > 10 || at >= text.size() || text[at] != end || value > 0xFFFFFFFFu)
         return std::nullopt;
     text.remove_prefix(at + 1);
     return std::uint32_t(value);
@@ -70,9 +65,10 @@ inline std::optional<CallOrigin> readOrigin(std::string_view& text) {
         return std::nullopt;
     rest.remove_prefix(1);
     CallOrigin origin;
-    const std::size_t blank = rest.find(' ');
-    const std::size_t dot = rest.find('.');
-    const bool hasThread = dot < blank;
+    std::size_t digits = 0;
+    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9')
+        ++digits;
+    const bool hasThread = digits < rest.size() && rest[digits] == '.';
     const auto process = digitsUpTo(rest, hasThread ? '.' : ' ');
     const auto thread = hasThread ? digitsUpTo(rest, ' ') : std::optional<std::uint32_t>(1);
     const auto number = process && thread ? digitsUpTo(rest, ' ') : std::nullopt;

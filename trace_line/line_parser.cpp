@@ -119,7 +119,11 @@ std::string readCall(std::string_view text, std::string_view before, TracedCall&
 } // namespace
 
 std::size_t gluedLineAt(std::string_view text) {
-    const std::size_t at = text.find_first_of("@#", 1);
+    std::size_t at = 1;
+    while (at < text.size() && text[at] != lineStart && text[at] != '#')
+        ++at;
+    if (at >= text.size())
+        at = std::string_view::npos;
     if (at == std::string_view::npos || text.front() != '#' ||
         text.substr(0, sessionLineStart.size()) == sessionLineStart)
         return at;
