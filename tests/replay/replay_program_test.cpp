@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <thread>
@@ -128,6 +129,8 @@ TEST(ReplayProgram, PairsTheLinesOfTwoProcessesSharingOneTrace) {
     EXPECT_EQ(run.exitCode, 0) << run.errors.substr(0, 2000);
     EXPECT_EQ(linesOf(run.output).size(), std::size_t(2 * callsEach));
     EXPECT_EQ(linesOf(run.errors), std::vector<std::string>{});
+    std::remove(session.c_str());
+    std::remove(shared.c_str());
 }
 
 // A recording cut short at any byte of a line, as by a full disk, and then a new session: the
@@ -170,6 +173,8 @@ TEST(ReplayProgram, NamesALineCutShortAndMakesTheRest) {
             handSession.begin(), std::find(handSession.begin(), handSession.end(), "QSetPins 86"));
         made.push_back("QCloseZembra");
         EXPECT_EQ(linesOf(fileText(simulatorTrace)), made);
+        for (const std::string& path : {damaged, close, simulatorTrace})
+            std::remove(path.c_str());
         if (::testing::Test::HasFailure())
             break;
     }

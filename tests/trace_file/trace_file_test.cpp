@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -115,6 +116,42 @@ TEST(TraceFile, KeepsTheLinesOfTwoWritersApart) {
     EXPECT_EQ(broken, 0);
     EXPECT_EQ(next[0], linesEach) << "each writer's lines are all there, in order";
     EXPECT_EQ(next[1], linesEach);
+}
+
+// Sessions that begin while another writer appends long lines, which a reader may see half
+// written: none adds a line, blank or not, and every line is whole (a new session's first line
+// marked "@" where it was taken to follow a cut one).
+TEST(TraceFile, SessionsBegunWhileAnotherWritesAddNoLines) {
+    const FileOnDisk file("busy");
+    const std::string longLine = "@1 1 +0.000001 AGetProgList 4000 -> 1 count 4000 entries" +
+                                 std::string(4000 * 7, 'F'); // a line across pages
+    std::atomic<bool> done{false};
+    std::thread busy([&] {
+        TraceFile trace(file.path().c_str(), "zembra test", "untraced");
+        while (!done)
+            trace.writeLine(longLine);
+    });
+    constexpr int sessions = 200;
+    for (int i = 0; i < sessions; ++i) {
+        TraceFile session(file.path().c_str(), "zembra test", "untraced");
+        session.writeLine("QSetPins " + std::to_string(i));
+    }
+    done = true;
+    busy.join();
+
+    int next = 0;
+    int broken = 0;
+    for (const std::string& line : file.lines()) {
+        if (line == longLine)
+            continue;
+        const std::string expected = "QSetPins " + std::to_string(next);
+        if (line == expected || line == "@" + expected)
+            ++next;
+        else if (++broken <= 5)
+            ADD_FAILURE() << "a line added or broken: \"" << line.substr(0, 80) << '"';
+    }
+    EXPECT_EQ(broken, 0);
+    EXPECT_EQ(next, sessions);
 }
 
 TEST(TraceFile, TracesNothingWithoutAPath) {
