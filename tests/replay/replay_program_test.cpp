@@ -173,6 +173,12 @@ TEST(ReplayProgram, NamesALineCutShortAndMakesTheRest) {
             handSession.begin(), std::find(handSession.begin(), handSession.end(), "QSetPins 86"));
         made.push_back("QCloseZembra");
         EXPECT_EQ(linesOf(fileText(simulatorTrace)), made);
+        if (length == 1) {
+            // Without --check it is said all the same, and is no failure.
+            const ChildRun unchecked = runChild(replayProgram, {damaged}, simulatorEnvironment(""));
+            EXPECT_EQ(unchecked.exitCode, 0) << unchecked.errors;
+            EXPECT_EQ(linesOf(unchecked.errors), linesOf(run.errors));
+        }
         for (const std::string& path : {damaged, close, simulatorTrace})
             std::remove(path.c_str());
         if (::testing::Test::HasFailure())
