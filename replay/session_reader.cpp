@@ -5,7 +5,6 @@
 #include "trace_line/session_line.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 namespace zembra::replay {
@@ -88,6 +87,9 @@ void SessionReader::readLine(std::string_view line, bool ended) {
 }
 
 void SessionReader::noteCut() {
+    if (lastCutLine_ == lines_)
+        return;
+    lastCutLine_ = lines_;
     session_.notes.push_back(fileName_ + ":" + std::to_string(lines_) +
                              ": the line was cut short when it was recorded");
 }
@@ -157,35 +159,35 @@ void SessionReader::readSegment(std::string_view line) {
 // process and number, whatever came between them.
 void SessionReader::readOwnLine(LineKind kind, const trace_line::CallOrigin& origin) {
     // The caller's place, kept when its call ends so that its storage serves the next.
-    auto running = std::find_if(running_.begin(), running_.end(), [&](const RunningCall& call) {
-        return call.process == origin.process && call.thread == origin.thread;
-    });
-    if (running != running_.end() && running->active) {
-        running->active = false;
-        if (kind != LineKind::started && running->number == origin.number &&
-            running->call.sameCallAs(parsed_)) {
+    RunningCall& running = running_[std::uint64_t(origin.process) << 32 | origin.thread];
+    if (running.active) {
+        running.active = false;
+        --activeCalls_;
+        if (kind != LineKind::started && running.number == origin.number &&
+            running.call.sameCallAs(parsed_)) {
             add(parsed_); // this line ends it, and tells more of it
             return;
         }
         // A thread makes one call at a time: the one it left running had not returned.
-        running->call.unfinished = Unfinished::recordingEnded;
-        add(running->call);
+        running.call.unfinished = Unfinished::recordingEnded;
+        add(running.call);
     }
     if (kind != LineKind::started) {
         add(parsed_);
         return;
     }
-    if (running == running_.end())
-        running = running_.insert(running_.end(),
-                                  RunningCall{origin.process, origin.thread, false, 0, {}});
-    running->active = true;
-    running->number = origin.number;
-    std::swap(running->call, parsed_);
+    running.process = origin.process;
+    running.active = true;
+    ++activeCalls_;
+    running.number = origin.number;
+    std::swap(running.call, parsed_);
 }
 
 void SessionReader::endPendingOf(std::optional<std::uint32_t> process) {
+    if (activeCalls_ == 0)
+        return;
     std::vector<RunningCall*> left;
-    for (RunningCall& running : running_)
+    for (auto& [caller, running] : running_)
         if (running.active && (!process || running.process == *process))
             left.push_back(&running);
     std::sort(left.begin(), left.end(), [](const RunningCall* a, const RunningCall* b) {
@@ -193,6 +195,7 @@ void SessionReader::endPendingOf(std::optional<std::uint32_t> process) {
     });
     for (RunningCall* running : left) {
         running->active = false;
+        --activeCalls_;
         running->call.unfinished = Unfinished::recordingEnded;
         add(running->call);
     }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zembra::replay {
@@ -80,16 +81,17 @@ private:
     RecordedCall parsed_;           // the call it holds
     RecordedCall pending_;          // a started call whose end is still to come
     bool hasPending_ = false;
-    // For each thread of each process whose lines say whose call they are, its call started and
-    // not yet ended, if any.
+    // For each thread of each process whose lines say whose call they are (by process and
+    // thread), its call started and not yet ended, if active.
     struct RunningCall {
-        std::uint32_t process;
-        std::uint32_t thread;
+        std::uint32_t process = 0;
         bool active = false;
         std::uint32_t number = 0;
         RecordedCall call;
     };
-    std::vector<RunningCall> running_;
+    std::unordered_map<std::uint64_t, RunningCall> running_;
+    std::size_t activeCalls_ = 0;
+    int lastCutLine_ = 0; // the last line said to be cut
     Session session_;
 };
 
