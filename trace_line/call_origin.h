@@ -22,7 +22,8 @@ struct CallOrigin {
     std::int64_t startMicroseconds = 0;
 };
 
-// What begins each line of the new format, and marks where a line glued to a cut one begins.
+// What begins each of the tracer's lines of a call, and marks where a line glued to a cut one
+// begins.
 inline constexpr char lineStart = '@';
 
 // Writes the origin and the blank after it into Out (see line_text.h).

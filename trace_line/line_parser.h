@@ -14,9 +14,9 @@
 namespace zembra::trace_line {
 
 // What a line of a trace holds. CALL is the entry point's name and its integer arguments in
-// decimal, separated by blanks or tabs. Each of the tracer's lines of a call may begin with its
-// origin (call_origin.h), "@4242 17 +1.250031 CALL ...", as the tracer writes them now; without
-// it, it is a line as the tracer wrote them before, which is read as it was then.
+// decimal, separated by blanks or tabs. Each of the tracer's lines of a call begins with its
+// origin (call_origin.h), "@4242 17 +1.250031 CALL ..."; a line without it is one of an older
+// tracer's, read as such.
 enum class LineKind {
     nothing,      // a blank line, or a comment: one beginning with "#"
     session,      // "# zembra trace ...": a session of the tracer begins (session_line.h)
@@ -50,7 +50,8 @@ struct ParsedLine {
 // "@" or is a session line, and a writer that finds a trace ending within a line begins its
 // first line with "@" (trace_file's TraceFile), so that neither a cut line of the simulator's nor
 // one of the tracer's can be taken for a whole one. Returns the position, past 0, of the first
-// glued line, or npos when there is none. A comment is never cut up.
+// glued line, or npos when there is none. A person's comment is cut up only where it is a
+// session line cut within its first words ("# zem") with one of the tracer's lines after it.
 std::size_t gluedLineAt(std::string_view text);
 
 // What of a line of a trace (its line end taken off) can be read: the last of the lines glued
