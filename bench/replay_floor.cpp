@@ -1,6 +1,7 @@
 // bench_replay_floor LIBRARY FILE: the least a replay can do, the floor zembra_replay is measured
-// against. It reads the calls of a trace (the name and the integers before " -> "; the tracer's
-// " ..." line written before a call is forwarded is passed over, its call's end follows), opens the
+// against. It reads the calls of a trace (the name and the integers before " -> ", after the
+// process, number and start a tracer's line begins with; the tracer's " ..." line written before
+// a call is forwarded is passed over, its call's end follows), opens the
 // library with dlopen, takes the thirteen entry points with dlsym, and makes each call in turn,
 // printing the line the replay prints: the call, its result, what AGet and AGetProgList stored and
 // the call's time in whole microseconds. Nothing is checked, guarded or received apart: the input
@@ -43,6 +44,11 @@ std::vector<Call> readCalls(const char* path) {
         char* word = std::strtok(line, " \r\n");
         if (!word || word[0] == '#')
             continue;
+        if (word[0] == '@') {
+            std::strtok(nullptr, " \r\n"); // the number
+            std::strtok(nullptr, " \r\n"); // the start
+            word = std::strtok(nullptr, " \r\n");
+        }
         Call call{-1, 0, {}};
         for (int i = 0; i < zembra::device::entryPointCount; ++i)
             if (std::strcmp(word, zembra::device::entryPointNames[i]) == 0)

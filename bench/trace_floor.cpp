@@ -1,8 +1,10 @@
 // The least a forwarding tracer can do, the floor the tracer is measured against: a library of the
 // thirteen entry points that opens the library named by ZEMBRA_TRACE_TARGET when it is loaded,
-// appends to ZEMBRA_TRACE_FILE, and for each call writes a whole line with the call before
-// forwarding it and one with its answer after, as the tracer's trace shows them. The arguments go
-// to the target as the program gave them; nothing is checked, guarded or received apart.
+// appends to ZEMBRA_TRACE_FILE, writes the session's line, and for each call writes a whole line
+// with the call before forwarding it and one with its answer after, as the tracer's trace shows
+// them: each begun with the process, the call's number and its start since the session began. The
+// arguments go to the target as the program gave them; nothing is checked, guarded or received
+// apart.
 
 #include "device/calling_convention.h"
 #include "device/entry_point_export.h"
@@ -17,6 +19,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <errno.h>
 
 #define ZEMBRA_DECLARE_EXPORT(name, parameters, arguments)                                         \
     extern "C" ZEMBRA_EXPORT std::int32_t ZEMBRA_CALL name parameters;
@@ -34,6 +38,8 @@ struct Target {
 
 Target target;
 int traceFile = 2;
+const auto began = std::chrono::steady_clock::now();
+unsigned calls = 0; // the number of the last call begun
 // A marker no answer of the simulator's holds: what still holds it was not stored.
 constexpr std::int32_t notStored = std::int32_t(0x8BADF00D);
 
@@ -51,6 +57,23 @@ constexpr std::int32_t notStored = std::int32_t(0x8BADF00D);
     target.name = reinterpret_cast<decltype(target.name)>(dlsym(library, #name));
     ZEMBRA_ENTRY_POINTS(ZEMBRA_BIND)
 #undef ZEMBRA_BIND
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char session[256];
+    const long long micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() %
+        1000000;
+    const long offset = local.tm_gmtoff / 60;
+    const int length = std::snprintf(
+        session, sizeof session,
+        "# zembra trace %04d-%02d-%02dT%02d:%02d:%02d.%06lld%c%02ld:%02ld process %d program %s\n",
+        local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+        local.tm_sec, micros, offset < 0 ? '-' : '+', std::labs(offset) / 60,
+        std::labs(offset) % 60, int(getpid()), program_invocation_short_name);
+    if (::write(traceFile, session, std::size_t(length)) != length)
+        std::abort();
     return true;
 }();
 
@@ -85,9 +108,17 @@ long long since(std::chrono::steady_clock::time_point start) {
         .count();
 }
 
+// A line begun with whose call it is and when it started.
+Text begun() {
+    Text line;
+    const long long start = since(began);
+    line.add("@%d %u +%lld.%06lld ", int(getpid()), ++calls, start / 1000000, start % 1000000);
+    return line;
+}
+
 template <typename Function, typename... Integers>
 std::int32_t forward(const char* name, Function function, Integers... integers) {
-    Text call;
+    Text call = begun();
     call.add("%s", name);
     (call.add(" %" PRId32, integers), ...);
     call.writeStarted();
@@ -136,7 +167,7 @@ extern "C" std::int32_t ZEMBRA_CALL QCheckSupplyVoltage() {
 }
 
 extern "C" std::int32_t ZEMBRA_CALL AGet(std::int32_t* value) {
-    Text line;
+    Text line = begun();
     line.add("AGet").writeStarted();
     const auto start = std::chrono::steady_clock::now();
     *value = notStored;
@@ -150,7 +181,7 @@ extern "C" std::int32_t ZEMBRA_CALL AGet(std::int32_t* value) {
 
 extern "C" std::int32_t ZEMBRA_CALL AGetProgList(std::uint32_t* list, std::int32_t capacity,
                                                  std::int32_t* count) {
-    Text ending;
+    Text ending = begun();
     ending.add("AGetProgList %" PRId32, capacity).writeStarted();
     const auto start = std::chrono::steady_clock::now();
     *count = notStored;

@@ -1,6 +1,6 @@
 #include "replay/answer_comparer.h"
 
-#include "replay/call_line.h"
+#include "trace_line/line_text.h"
 
 namespace zembra::replay {
 
@@ -13,8 +13,8 @@ std::vector<std::string> answerDifferences(EntryPoint entryPoint, const CallAnsw
         differences.push_back("expected result " + std::to_string(expected.result) +
                               " got result " + std::to_string(got.result));
     // The stored texts begin with a blank.
-    const std::string expectedStored = storedText(entryPoint, expected);
-    const std::string gotStored = storedText(entryPoint, got);
+    const std::string expectedStored = trace_line::storedText(entryPoint, expected);
+    const std::string gotStored = trace_line::storedText(entryPoint, got);
     if (expectedStored != gotStored)
         differences.push_back("expected" + expectedStored + " got" + gotStored);
     return differences;

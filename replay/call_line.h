@@ -2,22 +2,23 @@
 
 #include "replay/line_output.h"
 #include "replay/recorded_call.h"
+#include "trace_line/line_text.h"
 
 #include <cstdint>
-#include <string>
 
 namespace zembra::replay {
 
-// What the call of the entry point stored, as the tracer's line writes it after the result
-// (" value 85", " count 2 entries 001234 ABCDEF"); empty for the entry points that store nothing.
-std::string storedText(EntryPoint entryPoint, const CallAnswer& answer);
+// The call as a trace writes it, "QShiftByte 165 3".
+inline void writeCall(LineOutput& out, const RecordedCall& call) {
+    trace_line::writeCall(out, call.entryPoint, call.arguments);
+}
 
 // Writes the tracer's line of a call that returned, "AGet -> 1 value 85 2us", without a line
 // end; the same text as the tracer's, built without taking memory.
-void writeCallLine(LineOutput& out, const RecordedCall& call, const CallAnswer& answer,
-                   std::int64_t microseconds);
-
-// The call as a trace writes it, "QShiftByte 165 3".
-void writeCall(LineOutput& out, const RecordedCall& call);
+inline void writeCallLine(LineOutput& out, const RecordedCall& call, const CallAnswer& answer,
+                          std::int64_t microseconds) {
+    writeCall(out, call);
+    trace_line::writeReturnedEnding(out, call.entryPoint, answer, microseconds);
+}
 
 } // namespace zembra::replay

@@ -1,10 +1,10 @@
 #include "replay/call_runner.h"
 
 #include "device/guarded_list.h"
-#include "replay/entry_point_signatures.h"
 #include "replay/list_overrun.h"
-#include "tracer/received_storage.h"
-#include "tracer/timed_call.h"
+#include "trace_line/entry_point.h"
+#include "trace_line/received_storage.h"
+#include "trace_line/timed_call.h"
 
 #include <stdexcept>
 #include <type_traits>
@@ -14,7 +14,8 @@ namespace zembra::replay {
 
 namespace {
 
-using tracer::timed;
+using trace_line::largestCapacity;
+using trace_line::timed;
 
 // An entry point that takes integers only and stores nothing.
 template <typename... Integers, std::size_t... Index>
@@ -47,7 +48,7 @@ CallOutcome run(device::Programmer& programmer, const char*,
                 std::int32_t (device::Programmer::*method)(std::int32_t*),
                 const std::vector<std::int32_t>&) {
     std::int32_t value = 0;
-    tracer::ReceivedValue received(&value);
+    trace_line::ReceivedValue received(&value);
     CallOutcome outcome;
     const auto [result, microseconds] =
         timed([&] { return (programmer.*method)(received.forTarget()); });
@@ -66,7 +67,7 @@ CallOutcome run(device::Programmer& programmer, const char* name,
     const std::int32_t capacity = arguments.front();
     std::vector<std::uint32_t> list(std::size_t(capacity) + 1); // never empty, so never null
     std::int32_t count = 0;
-    tracer::ReceivedList received(list.data(), capacity, &count);
+    trace_line::ReceivedList received(list.data(), capacity, &count);
 
     CallOutcome outcome;
     const auto [result, microseconds] = timed([&] {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "device/entry_points.h"
+#include "trace_line/call_answer.h"
+#include "trace_line/entry_point.h"
 
 #include <cstdint>
 #include <optional>
@@ -9,42 +11,12 @@
 
 namespace zembra::replay {
 
-// What one call answered: its result and what it stored through its pointers, as a trace
-// line shows them. Only AGet stores a value, only AGetProgList a count and entries.
-struct CallAnswer {
-    std::int32_t result = 0;
-    std::optional<std::int32_t> value; // AGet's value, none when not stored
-    std::optional<std::int32_t> count; // AGetProgList's count, none when not stored
-    // AGetProgList's entries held: as many as the count claims, at most the capacity; each none
-    // when not stored.
-    std::vector<std::optional<std::uint32_t>> entries;
-    // How many entries AGetProgList wrote past its capacity, as the tracer records it; 0 for
-    // none. A replay never answers with one: it stops at the overrun instead.
-    int overrun = 0;
-
-    bool operator==(const CallAnswer& other) const {
-        return result == other.result && value == other.value && count == other.count &&
-               entries == other.entries && overrun == other.overrun;
-    }
-    bool operator!=(const CallAnswer& other) const { return !(*this == other); }
-};
-
-// Index of an entry point in zembra::entryPointNames.
-enum EntryPoint : std::uint8_t {
-#define ZEMBRA_ENTRY_POINT_INDEX(name, parameters, arguments) name##Call,
-    ZEMBRA_ENTRY_POINTS(ZEMBRA_ENTRY_POINT_INDEX)
+using trace_line::CallAnswer;
+using trace_line::EntryPoint;
+using trace_line::entryPointName;
+#define ZEMBRA_ENTRY_POINT_INDEX(name, parameters, arguments) using trace_line::name##Call;
+ZEMBRA_ENTRY_POINTS(ZEMBRA_ENTRY_POINT_INDEX)
 #undef ZEMBRA_ENTRY_POINT_INDEX
-};
-
-// The entry point's name.
-inline std::string_view entryPointName(EntryPoint entryPoint) {
-    static constexpr std::string_view names[] = {
-#define ZEMBRA_ENTRY_POINT_NAME_VIEW(name, parameters, arguments) #name,
-        ZEMBRA_ENTRY_POINTS(ZEMBRA_ENTRY_POINT_NAME_VIEW)
-#undef ZEMBRA_ENTRY_POINT_NAME_VIEW
-    };
-    return names[entryPoint];
-}
 
 // How a call that the recording shows had not returned was left.
 enum class Unfinished : std::uint8_t {
@@ -60,6 +32,8 @@ struct RecordedCall {
     std::vector<std::int32_t> arguments; // its integer arguments, in order
     Unfinished unfinished = Unfinished::no;
     std::optional<CallAnswer> expected; // the answer the line records, when read for checking
+    std::optional<std::int64_t>
+        startMicroseconds; // when the call started, since its session began; none in old traces
 
     const char* name() const { return device::entryPointNames[entryPoint]; }
     bool sameCallAs(const RecordedCall& other) const {

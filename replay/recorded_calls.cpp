@@ -1,10 +1,14 @@
 #include "replay/recorded_calls.h"
 
-#include "replay/entry_point_signatures.h"
+#include "trace_line/entry_point.h"
+
+#include <cstdint>
 
 namespace zembra::replay {
 
 namespace {
+
+using trace_line::integerArgumentCount;
 
 // The second word of a call: its entry point, and which parts follow.
 constexpr std::uint32_t entryPointBits = 0xFF;
@@ -12,7 +16,18 @@ constexpr int unfinishedShift = 8; // two bits: Unfinished
 constexpr std::uint32_t hasAnswer = 1u << 10;
 constexpr std::uint32_t hasValue = 1u << 11;
 constexpr std::uint32_t hasCount = 1u << 12;
+constexpr std::uint32_t hasStart = 1u << 13;  // a word follows: the start, from the last start
+constexpr std::uint32_t wideStart = 1u << 14; // two words follow: the start itself
+constexpr std::uint32_t wideLine = 1u << 15;  // a word follows: the line itself
 constexpr std::uint32_t none = 0;
+// The rest of the word: the line, counted from the last call's line, when it fits.
+constexpr int lineShift = 16;
+constexpr std::int32_t nearestLine = -32768;
+constexpr std::int32_t farthestLine = 32767;
+
+bool fitsWord(std::int64_t value) {
+    return value >= INT32_MIN && value <= INT32_MAX;
+}
 
 } // namespace
 
@@ -22,8 +37,26 @@ void RecordedCalls::add(const RecordedCall& call) {
     const CallAnswer* answer = call.expected ? &*call.expected : nullptr;
     if (answer)
         head |= hasAnswer | (answer->value ? hasValue : none) | (answer->count ? hasCount : none);
-    words_.push_back(call.line);
+    const std::int64_t lineStep = std::int64_t(call.line) - lastLine_;
+    const bool nearLine = lineStep >= nearestLine && lineStep <= farthestLine;
+    head |= nearLine ? std::uint32_t(lineStep) << lineShift : wideLine;
+    const std::int64_t startStep = call.startMicroseconds.value_or(0) - lastStart_;
+    if (call.startMicroseconds)
+        head |= fitsWord(startStep) ? hasStart : hasStart | wideStart;
     words_.push_back(std::int32_t(head));
+    if (!nearLine)
+        words_.push_back(call.line);
+    if (call.startMicroseconds) {
+        if (fitsWord(startStep)) {
+            words_.push_back(std::int32_t(startStep));
+        } else {
+            words_.push_back(std::int32_t(std::uint32_t(std::uint64_t(*call.startMicroseconds))));
+            words_.push_back(
+                std::int32_t(std::uint32_t(std::uint64_t(*call.startMicroseconds) >> 32)));
+        }
+        lastStart_ = *call.startMicroseconds;
+    }
+    lastLine_ = call.line;
     for (const std::int32_t argument : call.arguments)
         words_.push_back(argument);
     if (answer) {
@@ -54,8 +87,22 @@ void RecordedCalls::add(const RecordedCall& call) {
 bool RecordedCalls::Reader::next(RecordedCall& call) {
     if (next_ == words_.size())
         return false;
-    call.line = words_[next_++];
     const auto head = std::uint32_t(words_[next_++]);
+    if (head & wideLine)
+        call.line = words_[next_++];
+    else
+        call.line = int(lastLine_ + std::int16_t(std::uint16_t(head >> lineShift)));
+    lastLine_ = call.line;
+    call.startMicroseconds.reset();
+    if (head & wideStart) {
+        const auto low = std::uint64_t(std::uint32_t(words_[next_++]));
+        const auto high = std::uint64_t(std::uint32_t(words_[next_++]));
+        call.startMicroseconds = std::int64_t(low | high << 32);
+    } else if (head & hasStart) {
+        call.startMicroseconds = lastStart_ + words_[next_++];
+    }
+    if (call.startMicroseconds)
+        lastStart_ = *call.startMicroseconds;
     call.entryPoint = EntryPoint(head & entryPointBits);
     call.unfinished = Unfinished((head >> unfinishedShift) & 3);
     call.arguments.clear();

@@ -1,13 +1,17 @@
 #include "replay/session_reader.h"
 
 #include "replay/message_text.h"
-#include "replay/trace_line_parser.h"
+#include "trace_line/line_parser.h"
+#include "trace_line/session_line.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zembra::replay {
 
 namespace {
+
+using trace_line::LineKind;
 
 constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
 
@@ -47,10 +51,10 @@ bool SessionReader::read(std::string_view piece) {
             return true;
         }
         if (partial_.empty()) {
-            readLine(piece.substr(0, end));
+            readLine(piece.substr(0, end), true);
         } else {
             partial_.append(piece.substr(0, end));
-            readLine(partial_);
+            readLine(partial_, true);
             partial_.clear();
         }
         piece.remove_prefix(end + 1);
@@ -58,7 +62,7 @@ bool SessionReader::read(std::string_view piece) {
     return !refused_;
 }
 
-void SessionReader::readLine(std::string_view line) {
+void SessionReader::readLine(std::string_view line, bool ended) {
     if (++lines_ > mostLines) {
         refuse("the input has more than " + std::to_string(mostLines) +
                " lines; a trace is refused beyond that");
@@ -75,11 +79,34 @@ void SessionReader::readLine(std::string_view line) {
             return;
         }
     }
+    // A line cut short is said once for its line.
+    const trace_line::WholePart part = trace_line::wholePart(line, ended);
+    if (part.cut)
+        noteCut();
+    readSegment(part.text);
+}
 
-    ParsedLine parsed = parseTraceLine(line, withAnswers_, parsed_);
-    parsed_.line = lines_;
+void SessionReader::noteCut() {
+    if (lastCutLine_ == lines_)
+        return;
+    lastCutLine_ = lines_;
+    session_.notes.push_back(fileName_ + ":" + std::to_string(lines_) +
+                             ": the line was cut short when it was recorded");
+}
+
+void SessionReader::readSegment(std::string_view line) {
+    const trace_line::ParsedLine parsed = trace_line::parseTraceLine(line, withAnswers_, traced_);
     switch (parsed.kind) {
     case LineKind::nothing:
+        return;
+    case LineKind::cut:
+        noteCut();
+        return;
+    case LineKind::session:
+        // A new session of the tracer: whatever a process of that id left running before had
+        // not returned when its recording ended.
+        addPending();
+        endPendingOf(parsed.process);
         return;
     case LineKind::bad:
         if (session_.problems.size() < mostProblemsShown)
@@ -88,6 +115,22 @@ void SessionReader::readLine(std::string_view line) {
         else
             ++problemsNotShown_;
         return;
+    default:
+        break;
+    }
+    parsed_.line = lines_;
+    parsed_.entryPoint = traced_.entryPoint;
+    parsed_.arguments = traced_.arguments;
+    parsed_.expected = traced_.answer;
+    parsed_.unfinished =
+        parsed.kind == LineKind::didNotReturn ? Unfinished::didNotReturn : Unfinished::no;
+    parsed_.startMicroseconds.reset();
+    if (traced_.origin) {
+        parsed_.startMicroseconds = traced_.origin->startMicroseconds;
+        readOwnLine(parsed.kind, *traced_.origin);
+        return;
+    }
+    switch (parsed.kind) {
     case LineKind::call:
         // A simulator's line is its own call, and leaves a tracer's started call open: the two
         // may share one file.
@@ -105,10 +148,56 @@ void SessionReader::readLine(std::string_view line) {
         addPending();
         add(parsed_);
         return;
-    case LineKind::notForwarded:
+    default:
         addPending();
         add(parsed_);
         return;
+    }
+}
+
+// A line that says whose call it is: paired with the other line of the same call by its
+// process and number, whatever came between them.
+void SessionReader::readOwnLine(LineKind kind, const trace_line::CallOrigin& origin) {
+    // The caller's place, kept when its call ends so that its storage serves the next.
+    RunningCall& running = running_[std::uint64_t(origin.process) << 32 | origin.thread];
+    if (running.active) {
+        running.active = false;
+        --activeCalls_;
+        if (kind != LineKind::started && running.number == origin.number &&
+            running.call.sameCallAs(parsed_)) {
+            add(parsed_); // this line ends it, and tells more of it
+            return;
+        }
+        // A thread makes one call at a time: the one it left running had not returned.
+        running.call.unfinished = Unfinished::recordingEnded;
+        add(running.call);
+    }
+    if (kind != LineKind::started) {
+        add(parsed_);
+        return;
+    }
+    running.process = origin.process;
+    running.active = true;
+    ++activeCalls_;
+    running.number = origin.number;
+    std::swap(running.call, parsed_);
+}
+
+void SessionReader::endPendingOf(std::optional<std::uint32_t> process) {
+    if (activeCalls_ == 0)
+        return;
+    std::vector<RunningCall*> left;
+    for (auto& [caller, running] : running_)
+        if (running.active && (!process || running.process == *process))
+            left.push_back(&running);
+    std::sort(left.begin(), left.end(), [](const RunningCall* a, const RunningCall* b) {
+        return a->call.line < b->call.line;
+    });
+    for (RunningCall* running : left) {
+        running->active = false;
+        --activeCalls_;
+        running->call.unfinished = Unfinished::recordingEnded;
+        add(running->call);
     }
 }
 
@@ -128,9 +217,10 @@ void SessionReader::addPending() {
 Session SessionReader::finish() {
     if (!refused_) {
         if (!partial_.empty())
-            readLine(partial_);
+            readLine(partial_, false);
         partial_.clear();
         addPending();
+        endPendingOf(std::nullopt);
     }
     if (problemsNotShown_ > 0)
         session_.problems.push_back(fileName_ + ": " + std::to_string(problemsNotShown_) +

@@ -2,10 +2,14 @@
 
 #include "replay/recorded_call.h"
 #include "replay/recorded_calls.h"
+#include "trace_line/line_parser.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zembra::replay {
@@ -27,6 +31,9 @@ struct Session {
     // One "FILE:LINE: what is wrong" per bad line, or one line saying why the input is refused.
     // When there is any, no call may be made.
     std::vector<std::string> problems;
+    // One "FILE:LINE: the line was cut short when it was recorded" per line cut short: it is no
+    // call, and the others are made.
+    std::vector<std::string> notes;
 };
 
 // Reads a trace piece by piece, checking every line, so that all of it is read and checked
@@ -36,7 +43,11 @@ struct Session {
 // written when the call returned, did not return, or was not forwarded; and a tracer's line
 // written before forwarding ("CALL ...") only when no line of that call's end follows it (the
 // next line of the tracer's that ends a call is for another call, or there is none), which is
-// then a call that had not returned when the recording ended.
+// then a call that had not returned when the recording ended. A line that says whose call it is
+// (its process and number, call_origin.h) is paired with the other line of that call alone, so
+// that the lines of several processes and threads may come in any order; such a call started
+// and never ended is added when a new session of its process begins or the input ends. A line
+// cut short is never a call: it is noted, and the rest is read.
 class SessionReader {
 public:
     // fileName is what the problems name the input by.
@@ -48,7 +59,13 @@ public:
     Session finish();
 
 private:
-    void readLine(std::string_view line);
+    // ended: the line was read up to its line end.
+    void readLine(std::string_view line, bool ended);
+    void readSegment(std::string_view line);
+    void readOwnLine(trace_line::LineKind kind, const trace_line::CallOrigin& origin);
+    // Adds the calls started and not ended by the process, or by every process, in order.
+    void endPendingOf(std::optional<std::uint32_t> process);
+    void noteCut();
     void add(RecordedCall& call);
     void addPending();
     void refuse(std::string problem);
@@ -60,9 +77,21 @@ private:
     int lines_ = 0;
     std::string partial_; // the beginning of a line whose end has not been read
     std::size_t problemsNotShown_ = 0;
-    RecordedCall parsed_;
-    RecordedCall pending_; // a started call whose end is still to come
+    trace_line::TracedCall traced_; // the line just read
+    RecordedCall parsed_;           // the call it holds
+    RecordedCall pending_;          // a started call whose end is still to come
     bool hasPending_ = false;
+    // For each thread of each process whose lines say whose call they are (by process and
+    // thread), its call started and not yet ended, if active.
+    struct RunningCall {
+        std::uint32_t process = 0;
+        bool active = false;
+        std::uint32_t number = 0;
+        RecordedCall call;
+    };
+    std::unordered_map<std::uint64_t, RunningCall> running_;
+    std::size_t activeCalls_ = 0;
+    int lastCutLine_ = 0; // the last line said to be cut
     Session session_;
 };
 

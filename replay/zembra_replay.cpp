@@ -86,9 +86,18 @@ int replay(const std::vector<std::string>& arguments) {
     if (!bound.binding)
         return fail(bound.error);
 
+    // A line cut short is no call; with --check it counts as a difference.
+    for (const std::string& note : session.notes) {
+        errors << note;
+        errors.endLine();
+    }
     reportUnfinishedCallsOn(out, errors);
     std::atexit(reportUnfinishedCall);
-    return ended(replayCalls(*bound.binding, session.calls, fileName, options.check, out, errors));
+    const int status =
+        replayCalls(*bound.binding, session.calls, fileName, options.check, out, errors);
+    return ended(status == allAsRecorded && options.check && !session.notes.empty()
+                     ? answersDiffered
+                     : status);
 }
 
 } // namespace

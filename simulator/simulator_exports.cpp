@@ -5,12 +5,19 @@
 #include "device/calling_convention.h"
 #include "device/entry_point_export.h"
 #include "device/entry_points.h"
+#include "simulator/answering_programmer.h"
+#include "simulator/recorded_answers.h"
 #include "simulator/simulated_programmer.h"
 #include "simulator/simulator_settings.h"
 #include "trace_file/trace_file.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 // The variant built with ZEMBRA_SIMULATOR_WITHOUT_QGETPINS leaves QGetPins out of the exports,
@@ -44,10 +51,42 @@ zembra::simulator::SimulatorSettings settingsFromEnvironment() {
     return parsed.settings;
 }
 
+// The programmer that answers as the recording named by ZEMBRA_SIM_ANSWERS did, in front of
+// the model; null when it is not set, or can't be read (said on standard error).
+std::unique_ptr<zembra::simulator::AnsweringProgrammer>
+answersFromEnvironment(zembra::device::Programmer& model) {
+    using namespace zembra::simulator;
+    const char* path = std::getenv(answersVariable);
+    if (!path || !*path)
+        return nullptr;
+    const std::string source = std::string(answersVariable) + "=" + path;
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    if (file)
+        text << file.rdbuf();
+    if (!file) {
+        zembra::trace_file::reportProblem("zembra simulator: cannot read " + source + ": " +
+                                          std::strerror(errno) + "; the model answers");
+        return nullptr;
+    }
+    ReadAnswers read = readRecordedAnswers(text.str());
+    if (!read.problem.empty()) {
+        zembra::trace_file::reportProblem("zembra simulator: " + std::string(path) + ":" +
+                                          read.problem + "; the model answers");
+        return nullptr;
+    }
+    return std::make_unique<AnsweringProgrammer>(
+        model, std::move(read.answers), source,
+        [](const std::string& problem) { zembra::trace_file::reportProblem(problem); });
+}
+
 struct Simulator {
     zembra::trace_file::TraceFile trace{std::getenv(zembra::simulator::traceVariable),
                                         "zembra simulator", "the calls are not traced"};
-    SimulatedProgrammer programmer{settingsFromEnvironment()};
+    SimulatedProgrammer model{settingsFromEnvironment()};
+    std::unique_ptr<zembra::simulator::AnsweringProgrammer> answers = answersFromEnvironment(model);
+    zembra::device::Programmer& programmer =
+        answers ? static_cast<zembra::device::Programmer&>(*answers) : model;
 };
 
 Simulator simulator;
@@ -64,7 +103,7 @@ template <typename Method> auto forwardTo(const char* name, Method method) {
 
 #define ZEMBRA_DEFINE_EXPORT(name, parameters, arguments)                                          \
     extern "C" ZEMBRA_EXPORT_OF(name) std::int32_t ZEMBRA_CALL name parameters {                   \
-        return forwardTo(#name, &SimulatedProgrammer::name) arguments;                             \
+        return forwardTo(#name, &zembra::device::Programmer::name) arguments;                      \
     }
 ZEMBRA_ENTRY_POINTS(ZEMBRA_DEFINE_EXPORT)
 #undef ZEMBRA_DEFINE_EXPORT

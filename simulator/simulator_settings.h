@@ -12,6 +12,8 @@ inline constexpr const char* programmersVariable = "ZEMBRA_SIM_PROGRAMMERS";
 inline constexpr const char* goButtonVariable = "ZEMBRA_SIM_GO";
 inline constexpr const char* supplyVariable = "ZEMBRA_SIM_SUPPLY_MV";
 inline constexpr const char* traceVariable = "ZEMBRA_SIM_TRACE";
+// A recording whose answers the simulator gives, call by call (answering_programmer.h).
+inline constexpr const char* answersVariable = "ZEMBRA_SIM_ANSWERS";
 
 // How the simulated world looks: which programmers are attached and what the target reads.
 struct SimulatorSettings {

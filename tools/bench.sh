@@ -165,8 +165,8 @@ awk -v calls="$bench_calls" 'BEGIN {
 bench_trace_env=(env "${bench_unset[@]}" "ZEMBRA_TRACE_TARGET=$bench_bin/libzembra.so")
 "${bench_trace_env[@]}" "ZEMBRA_TRACE_FILE=$bench_work/recorded.trace" "$bench_bin/zembra_replay" \
     --library "$bench_bin/traced/libzembra.so" "$bench_work/calls" >/dev/null
-# Two lines a call: the call as it is forwarded, then its answer.
-if [ "$(wc -l <"$bench_work/recorded.trace")" -ne $((2 * bench_calls)) ]; then
+# The session's line, then two lines a call: the call as it is forwarded, then its answer.
+if [ "$(wc -l <"$bench_work/recorded.trace")" -ne $((2 * bench_calls + 1)) ]; then
     echo "dev bench: the recorded trace has $(wc -l <"$bench_work/recorded.trace") lines for" \
         "$bench_calls calls" >&2
 fi
@@ -197,12 +197,18 @@ bench_tracer_run() {
 bench_tracer_tool() { bench_tracer_run tracer-tool "$bench_bin/traced/libzembra.so"; }
 bench_tracer_baseline() { bench_tracer_run tracer-baseline "$bench_bin/floor-trace/libzembra.so"; }
 # Whether two outputs hold the same lines but for the times at their ends.
+# The lines of a trace or a replay's output with what differs from run to run taken off: the
+# times, the process and the session's moment.
+bench_untimed() {
+    sed -E -e 's/ [0-9]+us$//' -e 's/^@[0-9]+(\.[0-9]+)? ([0-9]+) \+[0-9]+\.[0-9]{6} /@ \2 /' \
+        -e 's/^# zembra trace .* process [0-9]+ program /# zembra trace program /' "$1"
+}
 bench_same_lines() {
-    if cmp -s <(sed -E 's/ [0-9]+us$//' "$1") <(sed -E 's/ [0-9]+us$//' "$2"); then
+    if cmp -s <(bench_untimed "$1") <(bench_untimed "$2"); then
         echo "the same lines"
     else
-        echo "**lines that differ** ($(diff <(sed -E 's/ [0-9]+us$//' "$1") \
-            <(sed -E 's/ [0-9]+us$//' "$2") | grep -c '^[<>]') of them)"
+        echo "**lines that differ** ($(diff <(bench_untimed "$1") <(bench_untimed "$2") |
+            grep -c '^[<>]') of them)"
     fi
 }
 

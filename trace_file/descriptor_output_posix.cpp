@@ -203,28 +203,13 @@ bool endsWithinLine(const std::string& path, Descriptor descriptor) {
     const int reading = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (reading == -1)
         return false;
-    // Another writer's line that crosses a page is seen a page at a time while it is written, so
-    // a last byte within a line counts only once the file has stopped growing for a moment.
-    bool withinLine = false;
-    off_t seenSize = -1;
-    for (int look = 0; look < 100; ++look) {
-        struct stat read;
-        char last = '\n';
-        if (fstat(reading, &read) != 0 || read.st_dev != written.st_dev ||
-            read.st_ino != written.st_ino || read.st_size == 0)
-            break;
-        if (pread(reading, &last, 1, read.st_size - 1) != 1 || last == '\n') {
-            withinLine = false;
-            break;
-        }
-        if (read.st_size == seenSize) {
-            withinLine = true;
-            break;
-        }
-        seenSize = read.st_size;
-        const timespec pause{0, 1000000}; // 1 ms, far longer than any one write of a line
-        nanosleep(&pause, nullptr);
-    }
+    // Another writer's line may be seen half written: taking it for a cut one costs only the mark
+    // at the start of the next line.
+    struct stat read;
+    char last = '\n';
+    const bool withinLine = fstat(reading, &read) == 0 && read.st_dev == written.st_dev &&
+                            read.st_ino == written.st_ino && read.st_size > 0 &&
+                            pread(reading, &last, 1, read.st_size - 1) == 1 && last != '\n';
     close(reading);
     return withinLine;
 }

@@ -1,6 +1,8 @@
 #include "trace_file/trace_file.h"
 
 #include "text/one_line_text.h"
+#include "trace_line/call_origin.h"
+#include "trace_line/session_line.h"
 
 #include <utility>
 
@@ -21,10 +23,7 @@ TraceFile::TraceFile(const char* path, std::string owner, std::string_view unope
     descriptor_ = opened.descriptor;
     ownsDescriptor_ = true;
     guardWrites_ = needsGuard(descriptor_);
-    if (endsWithinLine(name_, descriptor_)) {
-        const std::lock_guard lock(mutex_);
-        writeLocked("\n");
-    }
+    markFirstLine_ = endsWithinLine(name_, descriptor_);
 }
 
 TraceFile TraceFile::onOpenDescriptor(Descriptor descriptor, std::string name, std::string owner,
@@ -60,6 +59,7 @@ void TraceFile::swap(TraceFile& other) noexcept {
     std::swap(descriptor_, other.descriptor_);
     std::swap(ownsDescriptor_, other.ownsDescriptor_);
     std::swap(guardWrites_, other.guardWrites_);
+    std::swap(markFirstLine_, other.markFirstLine_);
     std::swap(problems_, other.problems_);
 }
 
@@ -70,10 +70,16 @@ bool TraceFile::isTracing() const {
 
 void TraceFile::writeLine(std::string_view line) {
     std::string whole;
-    whole.reserve(line.size() + 1);
+    whole.reserve(line.size() + 2);
+    const std::lock_guard lock(mutex_);
+    // After a cut line: a line that does not begin as the tracer's begin is marked, so that the
+    // reader tells the cut line from the one glued to it.
+    if (markFirstLine_ && !line.empty() && line.front() != trace_line::lineStart &&
+        line.substr(0, trace_line::sessionLineStart.size()) != trace_line::sessionLineStart)
+        whole += trace_line::lineStart;
+    markFirstLine_ = false;
     whole.append(line);
     whole += '\n';
-    const std::lock_guard lock(mutex_);
     writeLocked(whole);
 }
 

@@ -12,8 +12,11 @@ namespace zembra::trace_file {
 // unbuffered write, so what was written survives a crash, a hang or an exit of the process right
 // after it, and lines of other threads, or of other processes appending to the same file (the
 // simulator's and the tracer's too), never come within it. A file whose last line was left
-// unfinished, by a write that failed or by another program, gets a line end first, so that the
-// new lines start on lines of their own.
+// unfinished, by a write that failed or a process killed while writing, gets no line end, which
+// would make the cut line look whole: the first line written after it is glued to it and begins
+// with "@" (trace_line/call_origin.h), unless it begins so already or is a session line, so that
+// a reader finds the cut line and the whole one after it. A file seen within another writer's
+// line costs nothing: no blank line is made, the mark only begins the next line.
 //
 // A trace never stops the program: opening never waits (a FIFO without a reader is refused), a
 // reader that goes away is no signal, and a failed open or write is said once on the problems
@@ -59,6 +62,7 @@ private:
     Descriptor descriptor_ = noDescriptor;
     bool ownsDescriptor_ = false;
     bool guardWrites_ = true;
+    bool markFirstLine_ = false; // the file ended within a line when it was opened
     Descriptor problems_ = noDescriptor;
     mutable std::mutex mutex_;
 };

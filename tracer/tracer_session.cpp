@@ -3,6 +3,7 @@
 #include "device/process_end_stop.h"
 #include "text/one_line_text.h"
 #include "tracer/target_binding.h"
+#include "tracer/this_session.h"
 #include "tracer/trace_output.h"
 
 #include <utility>
@@ -34,7 +35,8 @@ TracerSession::TracerSession(const char* targetPath, const char* traceFilePath,
                              std::int32_t(ZEMBRA_CALL* ownQOpenZembra)(std::int32_t),
                              trace_file::Descriptor problems)
     : trace_(traceOutput(traceFilePath, problems)),
-      target_(boundTarget(targetPath, ownQOpenZembra, problem_)), calls_(trace_, target_.get()) {
+      target_(boundTarget(targetPath, ownQOpenZembra, problem_)),
+      calls_(trace_, target_.get(), thisSession()) {
     watching = &calls_;
     device::watchProcessEnds(traceProcessEnd);
 }

@@ -1,9 +1,9 @@
 #include "tracer/tracing_programmer.h"
 
 #include "device/call_text.h"
-#include "tracer/call_trace.h"
-#include "tracer/received_storage.h"
-#include "tracer/timed_call.h"
+#include "trace_line/line_text.h"
+#include "trace_line/received_storage.h"
+#include "trace_line/timed_call.h"
 
 #include <algorithm>
 #include <string>
@@ -12,6 +12,8 @@
 namespace zembra::tracer {
 
 namespace {
+
+using namespace trace_line;
 
 struct Forwarded {
     std::int32_t result;
@@ -40,13 +42,20 @@ Forwarded forward(Call call, std::uint32_t* list, std::int32_t capacity, std::in
     const auto [result, microseconds] =
         timed([&] { return call(received.listForTarget(), capacity, received.countForTarget()); });
     if (!received.checked())
-        return {result, uncheckedListText, microseconds};
+        return {result, std::string(uncheckedListText), microseconds};
     received.handOn();
     return {result, listText(received.storedCount(), received.heldEntries(), received.overrun()),
             microseconds};
 }
 
 } // namespace
+
+TracingProgrammer::TracingProgrammer(trace_file::TraceFile& trace, device::Programmer* target,
+                                     const trace_line::SessionStart& session)
+    : trace_(trace), target_(target), process_(session.process),
+      began_(std::chrono::steady_clock::now()) {
+    trace_.writeLine(trace_line::sessionLine(session));
+}
 
 TracingProgrammer::~TracingProgrammer() {
     finishTrace();
@@ -55,7 +64,7 @@ TracingProgrammer::~TracingProgrammer() {
 void TracingProgrammer::finishTrace() {
     const std::lock_guard lock(runningMutex_);
     for (const Running& left : running_)
-        trace_.writeLine(left.call + unreturnedEnding);
+        trace_.writeLine(left.head + std::string(unreturnedEnding));
     running_.clear();
 }
 
@@ -67,22 +76,40 @@ void TracingProgrammer::endAttempted(const std::string& attempt) {
                      [thread](const Running& running) { return running.thread == thread; });
     if (ended == running_.end())
         return;
-    trace_.writeLine(ended->call + endAttemptEnding(attempt));
+    trace_.writeLine(ended->head + std::string(endAttemptStart) + attempt + ')');
     running_.erase(ended);
 }
 
-void TracingProgrammer::start(const std::string& call) {
+std::string TracingProgrammer::start(const std::string& call, bool running) {
     const std::thread::id thread = std::this_thread::get_id();
+    const auto startedAt = std::chrono::steady_clock::now();
     const std::lock_guard lock(runningMutex_);
+    CallOrigin origin;
+    origin.process = process_;
+    origin.number = ++calls_;
+    origin.startMicroseconds =
+        std::chrono::duration_cast<std::chrono::microseconds>(startedAt - began_).count();
+    const auto known = std::find(threads_.begin(), threads_.end(), thread);
+    origin.thread = std::uint32_t(known - threads_.begin()) + 1;
+    if (known == threads_.end())
+        threads_.push_back(thread);
+    std::string head;
+    head.reserve(32 + call.size() + startedEnding.size());
+    TextOut out(head);
+    writeOrigin(out, origin);
+    out << std::string_view(call);
+    if (!running)
+        return head;
     const auto left =
         std::find_if(running_.begin(), running_.end(),
                      [thread](const Running& running) { return running.thread == thread; });
     if (left != running_.end()) {
-        trace_.writeLine(left->call + unreturnedEnding);
+        trace_.writeLine(left->head + std::string(unreturnedEnding));
         running_.erase(left);
     }
-    trace_.writeLine(call + startedEnding);
-    running_.push_back({thread, call});
+    trace_.writeLine(head + std::string(startedEnding));
+    running_.push_back({thread, head});
+    return head;
 }
 
 void TracingProgrammer::finish(const std::string& line) {
@@ -101,15 +128,15 @@ template <typename Method> auto TracingProgrammer::traced(const char* name, Meth
     return [this, name, method](auto... arguments) -> std::int32_t {
         const std::string call = device::callText(name, arguments...);
         if (!target_) {
-            finish(call + notForwardedEnding);
+            finish(start(call, false) + std::string(notForwardedEnding));
             return 0;
         }
-        start(call);
+        const std::string head = start(call, true);
         device::Programmer& target = *target_;
         const Forwarded forwarded =
             forward([&target, method](auto... passed) { return (target.*method)(passed...); },
                     arguments...);
-        finish(forwardedLine(call, forwarded.result, forwarded.stored, forwarded.microseconds));
+        finish(forwardedLine(head, forwarded.result, forwarded.stored, forwarded.microseconds));
         return forwarded.result;
     };
 }

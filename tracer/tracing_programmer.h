@@ -2,7 +2,11 @@
 
 #include "device/programmer.h"
 #include "trace_file/trace_file.h"
+#include "trace_line/call_origin.h"
+#include "trace_line/session_line.h"
 
+#include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,16 +19,20 @@ namespace zembra::tracer {
 // every call returns 0, stores nothing and is traced as not forwarded.
 //
 // A line with the call is written before it is forwarded and another once it has returned (see
-// call_trace.h), so a call that faults, hangs, throws or ends the process still leaves its name
-// and arguments in the trace. One that was left without returning is said to be so at the next
-// call of the same thread, or when this is destroyed (on Windows, by finishTrace()): a call of a
-// thread that has one still running is taken for one that was left, as calls come one at a
-// time, so a target calling back into the tracer would have its caller's call reported so.
+// trace_line/line_text.h), so a call that faults, hangs, throws or ends the process still leaves
+// its name and arguments in the trace. One that was left without returning is said to be so at the
+// next call of the same thread, or when this is destroyed (on Windows, by finishTrace()): a call of
+// a thread that has one still running is taken for one that was left, as calls come one at a time,
+// so a target calling back into the tracer would have its caller's call reported so.
+//
+// The trace of a session begins with its session line, and each line of a call says whose call
+// it is and when it started (trace_line/call_origin.h), so that its two lines are paired
+// whatever other threads and processes write between them.
 class TracingProgrammer final : public device::Programmer {
 public:
-    // Both must outlive this; target may be null.
-    TracingProgrammer(trace_file::TraceFile& trace, device::Programmer* target)
-        : trace_(trace), target_(target) {}
+    // Both must outlive this; target may be null. Writes the session's line, begun now.
+    TracingProgrammer(trace_file::TraceFile& trace, device::Programmer* target,
+                      const trace_line::SessionStart& session);
     ~TracingProgrammer() override;
 
     TracingProgrammer(const TracingProgrammer&) = delete;
@@ -43,21 +51,26 @@ public:
 
 private:
     template <typename Method> auto traced(const char* name, Method method);
-    // Notes call as running on this thread and writes its first line, after the line for the
-    // thread's last call if that one was left.
-    void start(const std::string& call);
+    // The call's origin and CALL, "@4242 17 +1.250031 QSetPins 85": the start of its lines. With
+    // running, notes the call as running on this thread and writes its first line, after the
+    // line for the thread's last call if that one was left.
+    std::string start(const std::string& call, bool running);
     // Notes this thread's call as ended and writes line, its last line.
     void finish(const std::string& line);
 
     struct Running {
         std::thread::id thread;
-        std::string call;
+        std::string head; // the origin and the call
     };
 
     trace_file::TraceFile& trace_;
     device::Programmer* target_;
+    std::uint32_t process_;
+    std::chrono::steady_clock::time_point began_;
     std::mutex runningMutex_;
-    std::vector<Running> running_; // one at most for each thread
+    std::uint32_t calls_ = 0;              // the number of the last call begun
+    std::vector<std::thread::id> threads_; // in the order they first called
+    std::vector<Running> running_;         // one at most for each thread
 };
 
 } // namespace zembra::tracer

@@ -6,6 +6,7 @@
 #include "qt/maintest.h"
 #include "tests/support/open_main_window.h"
 #include "tests/support/stop_box.h"
+#include "tests/support/trace_lines.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,9 +76,10 @@ private slots:
     void theTraceIsBesideTheTracer() {
         QFile trace(folder_.filePath("traced/zembra.trace"));
         QVERIFY(trace.open(QIODevice::ReadOnly));
-        QCOMPARE(trace.readAll(), QByteArray("QOpenZembra -1 -> not forwarded\n"
-                                             "AGet -> not forwarded\n"
-                                             "AGetProgList 6 -> not forwarded\n"));
+        QCOMPARE(callsText(trace.readAll().toStdString()),
+                 std::string("QOpenZembra -1 -> not forwarded\n"
+                             "AGet -> not forwarded\n"
+                             "AGetProgList 6 -> not forwarded\n"));
     }
 
 private:

@@ -2,9 +2,9 @@
 // stored, and a list written past its capacity caught.
 
 #include "replay/call_runner.h"
-#include "replay/entry_point_signatures.h"
 #include "replay/list_overrun.h"
 #include "tests/support/recording_programmer.h"
+#include "trace_line/entry_point.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ using zembra::testing::RecordingProgrammer;
 
 RecordedCall recorded(std::string_view name, std::vector<std::int32_t> arguments = {}) {
     RecordedCall call;
-    call.entryPoint = zembra::replay::entryPointNamed(name).value();
+    call.entryPoint = zembra::trace_line::entryPointNamed(name).value();
     call.arguments = std::move(arguments);
     return call;
 }

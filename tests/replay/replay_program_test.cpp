@@ -4,14 +4,16 @@
 
 #include "device/library_binding.h"
 #include "process/full_path.h"
-#include "tests/replay/untimed_line.h"
 #include "tests/support/child_process.h"
+#include "tests/support/trace_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace zembra::testing;
@@ -101,6 +103,136 @@ TEST(ReplayProgram, ReplaysARecordedTraceMakingTheSameCalls) {
     EXPECT_EQ(untimedLines(run.output), endedLines(fileText(recording)));
 }
 
+// Two processes traced into one file at once: their lines interleave, and each call's two
+// lines are still paired, whatever came between them.
+TEST(ReplayProgram, PairsTheLinesOfTwoProcessesSharingOneTrace) {
+    constexpr int callsEach = 20000;
+    std::vector<std::string> calls;
+    for (int i = 0; i < callsEach; ++i)
+        calls.push_back(i % 2 ? "QSetPins " + std::to_string(i % 256) : "AGet");
+    const std::string session = temporaryPath("many.simtrace");
+    writeFile(session, textOf(calls));
+    const std::string shared = temporaryPath("shared.trace");
+    auto environment = simulatorEnvironment("");
+    environment["ZEMBRA_TRACE_TARGET"] = zembra::process::fullPath(ZEMBRA_SIMULATOR_PATH);
+    environment["ZEMBRA_TRACE_FILE"] = shared;
+    std::vector<std::thread> processes;
+    for (int process = 0; process < 2; ++process)
+        processes.emplace_back([&] {
+            const ChildRun run =
+                runChild(replayProgram, {"--library", ZEMBRA_TRACER_PATH, session}, environment);
+            EXPECT_EQ(run.exitCode, 0) << run.errors;
+        });
+    for (std::thread& process : processes)
+        process.join();
+
+    const ChildRun run = runChild(replayProgram, {"--check", shared}, simulatorEnvironment(""));
+    EXPECT_EQ(run.exitCode, 0) << run.errors.substr(0, 2000);
+    EXPECT_EQ(linesOf(run.output).size(), std::size_t(2 * callsEach));
+    EXPECT_EQ(linesOf(run.errors), std::vector<std::string>{});
+    std::remove(session.c_str());
+    std::remove(shared.c_str());
+}
+
+// A recording cut short at any byte of a line, as by a full disk, and then a new session: the
+// cut line is named and made as no call, and the rest are made; with --check it differs.
+TEST(ReplayProgram, NamesALineCutShortAndMakesTheRest) {
+    const std::string recording = recordedSession();
+    const std::vector<std::string> recorded = linesOf(fileText(recording));
+    std::size_t cut = 0; // the tracer's line of QSetPins 86 before it is forwarded
+    while (cut < recorded.size() && withoutOrigin(recorded[cut]) != "QSetPins 86 ...")
+        ++cut;
+    ASSERT_LT(cut, recorded.size());
+    const std::string& line = recorded[cut];
+    for (std::size_t length = 1; length <= line.size(); ++length) {
+        SCOPED_TRACE("cut after " + std::to_string(length) + " bytes: " + line.substr(0, length));
+        std::string text;
+        for (std::size_t i = 0; i < cut; ++i)
+            text += recorded[i] + "\n";
+        text += line.substr(0, length);
+        const std::string damaged = temporaryPath("cut.trace");
+        writeFile(damaged, text);
+        // The next session appends one call, QCloseZembra.
+        auto environment = simulatorEnvironment("");
+        environment["ZEMBRA_TRACE_TARGET"] = zembra::process::fullPath(ZEMBRA_SIMULATOR_PATH);
+        environment["ZEMBRA_TRACE_FILE"] = damaged;
+        const std::string close = temporaryPath("close.simtrace");
+        writeFile(close, "QCloseZembra\n");
+        ASSERT_EQ(
+            runChild(replayProgram, {"--library", ZEMBRA_TRACER_PATH, close}, environment).exitCode,
+            0);
+
+        const std::string simulatorTrace = temporaryPath("cut.simtrace");
+        const ChildRun run =
+            runChild(replayProgram, {"--check", damaged}, simulatorEnvironment(simulatorTrace));
+        EXPECT_EQ(run.exitCode, 1) << run.errors;
+        EXPECT_EQ(linesOf(run.errors),
+                  std::vector<std::string>{zembra::process::fullPath(damaged) + ":" +
+                                           std::to_string(cut + 1) +
+                                           ": the line was cut short when it was recorded"});
+        std::vector<std::string> made(
+            handSession.begin(), std::find(handSession.begin(), handSession.end(), "QSetPins 86"));
+        made.push_back("QCloseZembra");
+        EXPECT_EQ(linesOf(fileText(simulatorTrace)), made);
+        if (length == 1) {
+            // Without --check it is said all the same, and is no failure.
+            const ChildRun unchecked = runChild(replayProgram, {damaged}, simulatorEnvironment(""));
+            EXPECT_EQ(unchecked.exitCode, 0) << unchecked.errors;
+            EXPECT_EQ(linesOf(unchecked.errors), linesOf(run.errors));
+        }
+        for (const std::string& path : {damaged, close, simulatorTrace})
+            std::remove(path.c_str());
+        if (::testing::Test::HasFailure())
+            break;
+    }
+}
+
+// The simulator at its defaults (another supply, another list, the Go button not held),
+// answering as the recording did: the recorded session checks as recorded without its board.
+// A call the recording did not make is said once, and the model answers from then on.
+TEST(ReplayProgram, RunsARecordedSessionOnTheSimulatorAnsweringAsRecorded) {
+    const std::string recording = recordedSession();
+    auto environment = simulatorEnvironment("");
+    environment["ZEMBRA_SIM_PROGRAMMERS"] = std::nullopt;
+    environment["ZEMBRA_SIM_SUPPLY_MV"] = std::nullopt;
+    environment["ZEMBRA_SIM_GO"] = std::nullopt;
+    const ChildRun model = runChild(replayProgram, {"--check", recording}, environment);
+    EXPECT_EQ(model.exitCode, 1) << "the model alone answers otherwise";
+
+    environment["ZEMBRA_SIM_ANSWERS"] = recording;
+    const ChildRun answered = runChild(replayProgram, {"--check", recording}, environment);
+    EXPECT_EQ(answered.exitCode, 0) << answered.errors;
+    EXPECT_EQ(linesOf(answered.errors), std::vector<std::string>{});
+
+    // The session with QSetPins 86 made as QSetPins 85.
+    std::vector<std::string> changed;
+    for (const std::string& line : linesOf(fileText(recording))) {
+        const std::string call = withoutOrigin(line);
+        changed.push_back(call.compare(0, 12, "QSetPins 86 ") == 0
+                              ? line.substr(0, line.size() - call.size()) + "QSetPins 85 " +
+                                    call.substr(12)
+                              : line);
+    }
+    const std::string other = temporaryPath("other.trace");
+    writeFile(other, textOf(changed));
+    const ChildRun run = runChild(replayProgram, {"--check", other}, environment);
+    EXPECT_EQ(run.exitCode, 1) << "the model tells the Go button is not held";
+    std::vector<std::string> said;
+    for (const std::string& line : linesOf(run.errors))
+        if (line.compare(0, 18, "zembra simulator: ") == 0)
+            said.push_back(line);
+    std::size_t recordedLine = 0;
+    const std::vector<std::string> lines = linesOf(fileText(recording));
+    while (recordedLine < lines.size() &&
+           untimedLine(withoutOrigin(lines[recordedLine])) != "QSetPins 86 -> 1 Tus")
+        ++recordedLine;
+    EXPECT_EQ(said, std::vector<std::string>{
+                        "zembra simulator: call 9, QSetPins 85, is not the next call of "
+                        "ZEMBRA_SIM_ANSWERS=" +
+                        recording + ", QSetPins 86 (line " + std::to_string(recordedLine + 1) +
+                        "); the model answers from now on"});
+}
+
 TEST(ReplayProgram, CheckPassesAgainstTheSimulatorAndFailsWhereAnAnswerChanged) {
     const std::string recording = recordedSession();
     const ChildRun passed =
@@ -111,10 +243,13 @@ TEST(ReplayProgram, CheckPassesAgainstTheSimulatorAndFailsWhereAnAnswerChanged) 
     // The board now reads 3.301 V: the first AGet, after QCheckSupplyVoltage.
     std::vector<std::string> lines = linesOf(fileText(recording));
     std::size_t get = 0;
-    while (get < lines.size() && untimedLine(lines[get]) != "AGet -> 1 value 3300 Tus")
+    while (get < lines.size() &&
+           untimedLine(withoutOrigin(lines[get])) != "AGet -> 1 value 3300 Tus")
         ++get;
     ASSERT_LT(get, lines.size());
-    lines[get] = "AGet -> 1 value 3301 7us";
+    // The line keeps whose call it is.
+    lines[get] = lines[get].substr(0, lines[get].size() - withoutOrigin(lines[get]).size()) +
+                 "AGet -> 1 value 3301 7us";
     const std::string changed = temporaryPath("changed.trace");
     writeFile(changed, textOf(lines));
     // Read from standard input this time.
@@ -294,7 +429,7 @@ TEST(ReplayProgram, AnEndOfTheProcessThroughTheTracerIsStoppedAndTraced) {
                                            ":2: QCheckGoButton: the library tried to end "
                                            "the process (" +
                                            c.attempt + ") (in the call QCheckGoButton)"});
-        const std::vector<std::string> traced = linesOf(fileText(recording));
+        const std::vector<std::string> traced = callLines(linesOf(fileText(recording)));
         ASSERT_EQ(traced.size(), 4u) << fileText(recording);
         EXPECT_EQ(traced[2], "QCheckGoButton ...");
         EXPECT_EQ(traced[3], "QCheckGoButton -> tried to end the process (" + c.attempt + ")");

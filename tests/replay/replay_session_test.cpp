@@ -3,13 +3,12 @@
 
 #include "device/library_fault.h"
 #include "replay/call_line.h"
-#include "replay/entry_point_signatures.h"
 #include "replay/exit_status.h"
 #include "replay/replay_session.h"
 #include "replay/session_reader.h"
-#include "tests/replay/untimed_line.h"
 #include "tests/support/recording_programmer.h"
-#include "tracer/call_trace.h"
+#include "tests/support/trace_lines.h"
+#include "trace_line/line_text.h"
 
 #include <gtest/gtest.h>
 
@@ -118,9 +117,9 @@ TEST(ReplaySession, WritesTheTracersOwnLines) {
         LineOutput out(line);
         writeCallLine(out, call, c.answer, 1234567);
         out.flush();
-        EXPECT_EQ(line,
-                  zembra::tracer::forwardedLine(c.call, c.answer.result,
-                                                storedText(call.entryPoint, c.answer), 1234567));
+        EXPECT_EQ(line, zembra::trace_line::forwardedLine(
+                            c.call, c.answer.result,
+                            zembra::trace_line::storedText(call.entryPoint, c.answer), 1234567));
     }
 }
 

@@ -2,7 +2,7 @@
 // written, standard descriptors closed, input that never ends, and the memory a long trace takes.
 
 #include "tests/support/child_process.h"
-#include "tests/replay/untimed_line.h"
+#include "tests/support/trace_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -151,20 +151,32 @@ TEST(ReplayStreams, AMillionRecordedCallsTakeLittleMemory) {
         "QShiftByte_OutIn 165 1 -1 -> 0 2us",
         "QGetPins -> 1 3us",
     };
-    // Written piece by piece: the memory of this process counts as the child's until it starts
-    // the replay.
-    const std::string input = temporaryPath("million.trace");
-    std::FILE* file = std::fopen(input.c_str(), "wb");
-    ASSERT_TRUE(file);
-    for (int i = 0; i < 1'000'000; ++i)
-        std::fprintf(file, "%s\n", session[i % session.size()].c_str());
-    std::fprintf(file, "QSetPin 85 -> 1 3us\n");
-    std::fclose(file);
-    const ChildRun run = runChild(replayProgram, {"--check", input}, simulatorEnvironment(""));
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(linesOf(run.errors).size(), 1u);
-    EXPECT_LT(largestChildMemoryKiB(), 32 * 1024);
-    std::remove(input.c_str());
+    // As the tracer writes them now too: each call's two lines, which say whose it is and when
+    // it started.
+    for (const bool withOrigins : {false, true}) {
+        SCOPED_TRACE(withOrigins ? "the lines say whose call they are" : "the lines of old");
+        // Written piece by piece: the memory of this process counts as the child's until it
+        // starts the replay.
+        const std::string input = temporaryPath("million.trace");
+        std::FILE* file = std::fopen(input.c_str(), "wb");
+        ASSERT_TRUE(file);
+        for (int i = 0; i < 1'000'000; ++i) {
+            const std::string& line = session[i % session.size()];
+            if (withOrigins)
+                std::fprintf(file, "@4242 %d +%d.%06d %s ...\n@4242 %d +%d.%06d %s\n", i + 1,
+                             i / 1000, i % 1000 * 1000, line.substr(0, line.find(" -> ")).c_str(),
+                             i + 1, i / 1000, i % 1000 * 1000, line.c_str());
+            else
+                std::fprintf(file, "%s\n", line.c_str());
+        }
+        std::fprintf(file, "QSetPin 85 -> 1 3us\n");
+        std::fclose(file);
+        const ChildRun run = runChild(replayProgram, {"--check", input}, simulatorEnvironment(""));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(linesOf(run.errors).size(), 1u);
+        EXPECT_LT(largestChildMemoryKiB(), 32 * 1024);
+        std::remove(input.c_str());
+    }
 }
 #endif
 

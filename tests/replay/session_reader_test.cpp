@@ -3,10 +3,18 @@
 // made once, and input past the limits refused in one line.
 
 #include "replay/session_reader.h"
+#include "tests/support/null_programmer.h"
+#include "tests/support/trace_on_disk.h"
+#include "trace_file/trace_file.h"
+#include "tracer/this_session.h"
+#include "tracer/tracing_programmer.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -89,6 +97,128 @@ TEST(SessionReader, MakesEachRecordedCallOnce) {
         EXPECT_EQ(session.problems, std::vector<std::string>{}) << c.what;
         EXPECT_EQ(summaryOf(session), c.calls) << c.what;
     }
+}
+
+// Lines that say whose call they are: paired by process and number, whatever comes between,
+// the same call in two processes too; a call started and never ended is made when its process's
+// next session begins (its id used again) or the input ends.
+TEST(SessionReader, PairsTheLinesOfEachCallByItsProcessAndNumber) {
+    const std::string trace =
+        "# zembra trace 2027-01-04T10:54:19.000001+00:00 process 10 program a\n" // 1
+        "# zembra trace 2027-01-04T10:54:19.000002+00:00 process 20 program b\n" // 2
+        "@10 1 +0.000001 QSetPins 85 ...\n"                                      // 3
+        "@20 1 +0.000002 QSetPins 85 ...\n"                                      // 4
+        "@20 1 +0.000002 QSetPins 85 -> 1 3us\n"                                 // 5
+        "@10.2 2 +0.000003 AGet ...\n"                                           // 6
+        "@10 1 +0.000001 QSetPins 85 -> 0 3us\n"                                 // 7
+        "QOpenZembra -1\n"                                                       // 8
+        "@10.2 2 +0.000003 AGet -> 1 value 5 1us\n"                              // 9
+        "@20 2 +0.000009 QGetPins ...\n"                                         // 10
+        "# zembra trace 2027-01-04T10:54:20.000000+00:00 process 20 program b\n" // 11
+        "@20 1 +0.000001 QCloseZembra ...\n"                                     // 12
+        "@20 1 +0.000001 QCloseZembra -> 1 1us\n"                                // 13
+        "@10 3 +0.500000 QGetPins ...\n"                                         // 14
+        "@10 4 +0.600000 QGetPins -> not forwarded\n";                           // 15
+    const Session session = readSession(trace, "t", false);
+    EXPECT_EQ(session.problems, std::vector<std::string>{});
+    EXPECT_EQ(summaryOf(session),
+              (std::vector<std::string>{"5 QSetPins 85", "7 QSetPins 85", "8 QOpenZembra -1",
+                                        "9 AGet", "10 QGetPins unfinished", "13 QCloseZembra",
+                                        "14 QGetPins unfinished", "15 QGetPins"}));
+    const std::vector<RecordedCall> calls = callsOf(session);
+    std::vector<std::optional<std::int64_t>> starts;
+    for (const RecordedCall& call : calls)
+        starts.push_back(call.startMicroseconds);
+    EXPECT_EQ(starts, (std::vector<std::optional<std::int64_t>>{2, 1, std::nullopt, 3, 9, 1, 500000,
+                                                                600000}));
+
+    // Checked, each answer is its own call's.
+    const Session checked = readSession(trace.substr(0, trace.find("QOpenZembra")), "t", true);
+    const std::vector<RecordedCall> answered = callsOf(checked);
+    ASSERT_EQ(answered.size(), 3u);
+    EXPECT_EQ(answered[0].expected->result, 1) << "process 20's";
+    EXPECT_EQ(answered[1].expected->result, 0) << "process 10's";
+    EXPECT_EQ(answered[2].unfinished, Unfinished::recordingEnded) << "AGet of line 6";
+}
+
+// The tracer's own lines, of eight threads calling at once into one trace: every call once,
+// each with the answer its own lines record.
+TEST(SessionReader, PairsTheLinesOfThreadsTracedAtOnce) {
+    constexpr int threadCount = 8;
+    constexpr int callsEach = 2000;
+    TraceOnDisk trace("threads");
+    zembra::testing::NullProgrammer target;
+    {
+        zembra::tracer::TracingProgrammer tracer(trace.file(), &target,
+                                                 zembra::tracer::thisSession());
+        std::vector<std::thread> threads;
+        for (int t = 0; t < threadCount; ++t)
+            threads.emplace_back([&tracer, t] {
+                for (int i = 0; i < callsEach; ++i)
+                    tracer.QSetPins(t);
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    const Session session = readSession(trace.text(), "t", true);
+    EXPECT_EQ(session.problems, std::vector<std::string>{});
+    EXPECT_TRUE(session.notes.empty());
+    std::vector<int> perThread(threadCount);
+    for (const RecordedCall& call : callsOf(session)) {
+        EXPECT_EQ(call.unfinished, Unfinished::no) << call.line;
+        ++perThread.at(std::size_t(call.arguments.at(0)));
+    }
+    EXPECT_EQ(perThread, std::vector<int>(threadCount, callsEach));
+}
+
+// A line cut at any byte by a full disk or a killed process, and the next session's lines, as
+// the trace file writes them after it: the cut line is noted and made as no call; the lines
+// before and after it are made. The next writer may be the tracer or the simulator.
+TEST(SessionReader, NeverMakesALineCutShortAsACall) {
+    const std::string before = "# zembra trace 2027-01-04T10:54:19.000001+00:00 process 10 "
+                               "program a\n@10 1 +0.000001 QOpenZembra -1 ...\n"
+                               "@10 1 +0.000001 QOpenZembra -1 -> 1 3us\n";
+    const std::vector<std::string> cutLines = {
+        "@10 2 +0.000100 QSetPins 85 ...",
+        "@10 2 +0.000100 QSetPins 85 -> 1 4us",
+        "# zembra trace 2027-01-04T10:54:19.000001+00:00 process 10 program a",
+        "QSetPins 85",
+    };
+    const std::vector<std::vector<std::string>> nextSessions = {
+        {"# zembra trace 2027-01-04T10:54:21.000000+00:00 process 30 program b",
+         "@30 1 +0.000001 QCloseZembra ...", "@30 1 +0.000001 QCloseZembra -> 1 1us"},
+        {"QCloseZembra"},
+    };
+    for (const std::string& cut : cutLines) {
+        for (const auto& next : nextSessions) {
+            for (std::size_t length = 1; length <= cut.size(); ++length) {
+                const std::string fragment = cut.substr(0, length);
+                SCOPED_TRACE(fragment + " then " + next.front());
+                FileOnDisk file("cut.trace");
+                std::ofstream(file.path(), std::ios::binary) << before << fragment;
+                {
+                    zembra::trace_file::TraceFile writer(file.path().c_str(), "test", "untraced");
+                    for (const std::string& line : next)
+                        writer.writeLine(line);
+                }
+                const Session session = readSession(file.text(), "t", false);
+                EXPECT_EQ(session.problems, std::vector<std::string>{});
+                EXPECT_EQ(session.notes, std::vector<std::string>{
+                                             "t:4: the line was cut short when it was recorded"});
+                EXPECT_EQ(summaryOf(session),
+                          (std::vector<std::string>{"3 QOpenZembra -1", next.size() == 1
+                                                                            ? "4 QCloseZembra"
+                                                                            : "6 QCloseZembra"}));
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+    // At the end of the input, a line of the tracer's without its line end was cut too.
+    const Session ended = readSession(before + "@10 2 +0.000100 QSetPins 85 -> 1 4us", "t", false);
+    EXPECT_EQ(ended.notes,
+              std::vector<std::string>{"t:4: the line was cut short when it was recorded"});
+    EXPECT_EQ(summaryOf(ended), std::vector<std::string>{"3 QOpenZembra -1"});
 }
 
 TEST(SessionReader, ReportsEveryBadLineWithItsFileAndNumber) {

@@ -1,8 +1,9 @@
-#include "trace_file/trace_file.h"
 #include "tests/support/trace_on_disk.h"
+#include "trace_file/trace_file.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -21,8 +22,9 @@
 namespace zembra::trace_file {
 namespace {
 
-// Each line is on disk, whole, as soon as it is written; a session's first line starts a line of
-// its own, even where the file's last line was left unfinished.
+// Each line is on disk, whole, as soon as it is written. Where the file's last line was left
+// unfinished, no line end is added, which would make it look whole: the session's first line is
+// glued to it, marked with "@" as the start of a line, so that a reader tells the two apart.
 struct Earlier {
     const char* name;
     const char* text; // the file before the trace opens it
@@ -35,7 +37,7 @@ void PrintTo(const Earlier& earlier, std::ostream* out) {
 
 class TraceFileAfter : public testing::TestWithParam<Earlier> {};
 
-TEST_P(TraceFileAfter, StartsOnALineOfItsOwn) {
+TEST_P(TraceFileAfter, MarksWhereItsFirstLineBegins) {
     const FileOnDisk file("appends");
     const std::string& path = file.path();
     std::ofstream(path, std::ios::binary) << GetParam().text;
@@ -56,15 +58,32 @@ const Earlier earlierTexts[] = {
     {"NewFile", "", ""},
     {"WholeLines", "QGetPins\n", "QGetPins\n"},
     {"WholeLinesOfAnEditor", "QGetPins\r\n", "QGetPins\r\n"},
-    {"UnfinishedLine", "QGetPins", "QGetPins\n"},
+    {"UnfinishedLine", "QGetPins", "QGetPins@"},
     {"UnfinishedLineAfterWholeOnes", "AGet -> 1 value 7 2us\nQGetPins -> 1",
-     "AGet -> 1 value 7 2us\nQGetPins -> 1\n"},
+     "AGet -> 1 value 7 2us\nQGetPins -> 1@"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Traces, TraceFileAfter, testing::ValuesIn(earlierTexts),
                          [](const testing::TestParamInfo<Earlier>& info) {
                              return std::string(info.param.name);
                          });
+
+// The tracer's lines begin as a line of their own does already, and get no second mark; nor
+// does the second line, nor a session after whole lines.
+TEST(TraceFileAfterACutLine, MarksOnlyALineThatDoesNotBeginAsTheTracersDo) {
+    for (const char* first : {"@4242 1 +0.000001 QGetPins ...", "# zembra trace session"}) {
+        const FileOnDisk file("marks");
+        std::ofstream(file.path(), std::ios::binary) << "QGetPi";
+        {
+            TraceFile trace(file.path().c_str(), "zembra test", "untraced");
+            trace.writeLine(first);
+            trace.writeLine("QSetPins 85");
+        }
+        TraceFile again(file.path().c_str(), "zembra test", "untraced");
+        again.writeLine("QCloseZembra");
+        EXPECT_EQ(file.text(), "QGetPi" + std::string(first) + "\nQSetPins 85\nQCloseZembra\n");
+    }
+}
 
 // Two writers that append to the same file at once, each through its own opening as two
 // processes would, never break or lose each other's lines.
@@ -97,6 +116,42 @@ TEST(TraceFile, KeepsTheLinesOfTwoWritersApart) {
     EXPECT_EQ(broken, 0);
     EXPECT_EQ(next[0], linesEach) << "each writer's lines are all there, in order";
     EXPECT_EQ(next[1], linesEach);
+}
+
+// Sessions that begin while another writer appends long lines, which a reader may see half
+// written: none adds a line, blank or not, and every line is whole (a new session's first line
+// marked "@" where it was taken to follow a cut one).
+TEST(TraceFile, SessionsBegunWhileAnotherWritesAddNoLines) {
+    const FileOnDisk file("busy");
+    const std::string longLine = "@1 1 +0.000001 AGetProgList 4000 -> 1 count 4000 entries" +
+                                 std::string(4000 * 7, 'F'); // a line across pages
+    std::atomic<bool> done{false};
+    std::thread busy([&] {
+        TraceFile trace(file.path().c_str(), "zembra test", "untraced");
+        while (!done)
+            trace.writeLine(longLine);
+    });
+    constexpr int sessions = 200;
+    for (int i = 0; i < sessions; ++i) {
+        TraceFile session(file.path().c_str(), "zembra test", "untraced");
+        session.writeLine("QSetPins " + std::to_string(i));
+    }
+    done = true;
+    busy.join();
+
+    int next = 0;
+    int broken = 0;
+    for (const std::string& line : file.lines()) {
+        if (line == longLine)
+            continue;
+        const std::string expected = "QSetPins " + std::to_string(next);
+        if (line == expected || line == "@" + expected)
+            ++next;
+        else if (++broken <= 5)
+            ADD_FAILURE() << "a line added or broken: \"" << line.substr(0, 80) << '"';
+    }
+    EXPECT_EQ(broken, 0);
+    EXPECT_EQ(next, sessions);
 }
 
 TEST(TraceFile, TracesNothingWithoutAPath) {

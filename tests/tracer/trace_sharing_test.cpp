@@ -3,7 +3,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/file_lines.h"
-#include "tests/tracer/trace_lines.h"
+#include "tests/support/trace_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST(TraceSharing, TwoTracedProgramsKeepTheirLinesWhole) {
         program.join();
 
     const std::vector<std::string> lines = fileLines(trace);
-    EXPECT_EQ(lines.size(), std::size_t(2 * 2 * callsEach));
+    EXPECT_EQ(lines.size(), std::size_t(2 * 2 * callsEach + 2)) << "and a session line each";
     const std::vector<std::string> broken = brokenLines(lines, calls);
     EXPECT_EQ(broken.size(), 0u) << "for instance " << (broken.empty() ? "" : broken.front());
     std::remove(trace.c_str());

@@ -4,7 +4,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/file_lines.h"
-#include "tests/tracer/trace_lines.h"
+#include "tests/support/trace_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ struct StreamCase {
     Environment environment; // <fifo>: a FIFO made for the case
     QuittingReader reader;
     std::vector<std::string> errors; // standard error without durations, <fifo> as above
-    std::string readLine = "";       // what the quitting reader got, without its duration
+    std::string readLine = "";       // how the one line the quitting reader got begins
 };
 
 void PrintTo(const StreamCase& streamCase, std::ostream* out) {
@@ -103,14 +103,14 @@ const StreamCase streamCases[] = {
      plus(toSimulator, "ZEMBRA_TRACE_FILE", fifoMark),
      QuittingReader::ofFifo,
      {"zembra tracer: cannot write the trace to <fifo>: Broken pipe; tracing stops"},
-     "QOpenZembra -1 ..."},
+     "# zembra trace "},
     // 2>&1 | head -n 1: the report has nowhere to go either.
     {"TracerStandardErrorReaderQuits",
      Library::tracer,
      toSimulator,
      QuittingReader::ofStandardError,
      {},
-     "QOpenZembra -1 ..."},
+     "# zembra trace "},
 };
 
 class TraceStreams : public testing::TestWithParam<StreamCase> {};
@@ -152,8 +152,8 @@ TEST_P(TraceStreams, NeitherHangNorEndTheProgram) {
         substituted(line, fifo);
     EXPECT_EQ(withoutDurations(run.errorLines), expectedErrors);
     if (streamCase.reader != QuittingReader::none) {
-        EXPECT_EQ(withoutDurations({run.readLine}, StartedLines::kept),
-                  std::vector<std::string>{streamCase.readLine});
+        EXPECT_EQ(run.readLine.substr(0, streamCase.readLine.size()), streamCase.readLine)
+            << "the session's line comes first: " << run.readLine;
     }
     std::remove(fifo.c_str());
 }

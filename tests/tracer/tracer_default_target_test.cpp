@@ -5,7 +5,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/file_lines.h"
-#include "tests/tracer/trace_lines.h"
+#include "tests/support/trace_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,7 @@ TEST_P(TracerDefaultTarget, IsTheLibraryTheProgramWouldLoad) {
                                          "/vendor/libzembra.so lacks the entry points: QGetPins"),
                   std::string::npos)
             << run.errorLines[0];
-        EXPECT_EQ(fileLines(traceFile),
+        EXPECT_EQ(callLines(fileLines(traceFile)),
                   (std::vector<std::string>{"QOpenZembra -1 -> not forwarded",
                                             "AGetProgList 6 -> not forwarded"}));
     }

@@ -1,7 +1,7 @@
 // Windows: the built tracer DLL binds its target at the first call, not when it is loaded, so
 // the settings it reads are those of the first call.
 
-#include "tests/tracer/trace_lines.h"
+#include "tests/support/trace_lines.h"
 #include "tests/support/trace_on_disk.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/file_lines.h"
-#include "tests/tracer/trace_lines.h"
+#include "tests/support/trace_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/file_lines.h"
+#include "tests/support/trace_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,7 @@ TEST_P(TracerRefusal, ForwardsNothing) {
             EXPECT_NE(line.find(part), std::string::npos) << part << "\nnot in: " << line;
         EXPECT_NE(line.find("; calls are not forwarded"), std::string::npos) << line;
     }
-    EXPECT_EQ(fileLines(trace), expectedTrace);
+    EXPECT_EQ(callLines(fileLines(trace)), expectedTrace);
 
     std::remove(trace.c_str());
     std::remove(link.c_str());

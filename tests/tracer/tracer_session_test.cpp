@@ -1,8 +1,8 @@
 // The tracer's session in-process: a target bound by its full path and forwarded to, or refused
 // with one line that says why.
 
+#include "tests/support/trace_lines.h"
 #include "tests/support/trace_on_disk.h"
-#include "tests/tracer/trace_lines.h"
 #include "tracer/tracer_session.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +96,7 @@ TEST(TracerSession, RefusesATargetItCantForwardTo) {
             }
         }
         EXPECT_EQ(problems.text(), "") << "said by each call, not when the tracer is loaded";
-        EXPECT_EQ(trace.text(), "AGet -> not forwarded\n");
+        EXPECT_EQ(callsText(trace.text()), "AGet -> not forwarded\n");
     }
 }
 

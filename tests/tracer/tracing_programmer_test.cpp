@@ -1,15 +1,19 @@
 // The tracer's entry points in-process, against a target written for each test: what reaches
 // the program and what the trace says.
 
+#include "tests/support/trace_lines.h"
 #include "tests/support/trace_on_disk.h"
-#include "tests/tracer/trace_lines.h"
+#include "tracer/this_session.h"
 #include "tracer/tracing_programmer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <limits>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,7 +61,7 @@ TEST(TracingProgrammer, WritesTheCallBeforeForwardingIt) {
     Target target;
     std::string seenDuringCall;
     target.duringCall = [&] { seenDuringCall = trace.text(); };
-    TracingProgrammer tracer(trace.file(), &target);
+    TracingProgrammer tracer(trace.file(), &target, zembra::tracer::thisSession());
 
     const std::vector<std::pair<std::function<void()>, std::string>> calls = {
         {[&] { tracer.QSetPins(85); }, "QSetPins 85"},
@@ -67,7 +71,7 @@ TEST(TracingProgrammer, WritesTheCallBeforeForwardingIt) {
     std::string before;
     for (const auto& [call, text] : calls) {
         call();
-        EXPECT_EQ(seenDuringCall, before + text + " ...\n")
+        EXPECT_EQ(callsText(seenDuringCall), callsText(before) + text + " ...\n")
             << "a whole line with the call is in the trace while it runs";
         before = trace.text();
     }
@@ -99,7 +103,7 @@ TEST_P(TracingProgrammerLeftCall, IsTracedAsNotReturned) {
     TraceOnDisk trace("left_call");
     Target target;
     {
-        TracingProgrammer tracer(trace.file(), &target);
+        TracingProgrammer tracer(trace.file(), &target, zembra::tracer::thisSession());
         target.duringCall = [] { throw LeftTheCall(); };
         EXPECT_THROW(tracer.QSetPins(85), LeftTheCall);
         target.duringCall = [] {};
@@ -165,7 +169,7 @@ TEST(TracingProgrammer, HandsOnWhateverTheTargetStores) {
             *count = std::int32_t(c.entries.size());
             std::copy(c.entries.begin(), c.entries.end(), list);
         };
-        TracingProgrammer tracer(trace.file(), &target);
+        TracingProgrammer tracer(trace.file(), &target, zembra::tracer::thisSession());
 
         std::int32_t value = 7;
         EXPECT_EQ(tracer.AGet(&value), 1);
@@ -213,7 +217,7 @@ TEST(TracingProgrammer, TracesAnOverrunAndHandsOnOnlyTheCapacity) {
             for (std::int32_t i = 0; i < c.written; ++i)
                 list[i] = std::uint32_t(i + 1);
         };
-        TracingProgrammer tracer(trace.file(), &target);
+        TracingProgrammer tracer(trace.file(), &target, zembra::tracer::thisSession());
 
         std::vector<std::uint32_t> list(std::size_t(c.capacity) + 64, untouched);
         std::int32_t count = 0;
@@ -226,12 +230,59 @@ TEST(TracingProgrammer, TracesAnOverrunAndHandsOnOnlyTheCapacity) {
 
 TEST(TracingProgrammer, WithoutATargetForwardsNothing) {
     TraceOnDisk trace("no_target");
-    TracingProgrammer tracer(trace.file(), nullptr);
+    TracingProgrammer tracer(trace.file(), nullptr, zembra::tracer::thisSession());
     std::int32_t value = 7;
     EXPECT_EQ(tracer.QOpenZembra(-1), 0);
     EXPECT_EQ(tracer.AGet(&value), 0);
     EXPECT_EQ(value, 7);
-    EXPECT_EQ(trace.text(), "QOpenZembra -1 -> not forwarded\nAGet -> not forwarded\n");
+    EXPECT_EQ(callsText(trace.text()), "QOpenZembra -1 -> not forwarded\nAGet -> not forwarded\n");
+}
+
+// The session begins with its line: when, in local time with its offset, which process and
+// which program; then each line says whose call it is, the thread where it is not the first,
+// and when the call started.
+TEST(TracingProgrammer, BeginsWithTheSessionLineAndSaysWhoseEachCallIs) {
+    TraceOnDisk trace("session_line");
+    Target target;
+    const auto before = std::chrono::system_clock::now();
+    {
+        TracingProgrammer tracer(trace.file(), &target, thisSession());
+        tracer.QSetPins(85);
+        std::thread([&] { tracer.QGetPins(); }).join();
+        tracer.QCloseZembra();
+    }
+    const std::vector<std::string> lines = trace.lines();
+    ASSERT_EQ(lines.size(), 7u);
+    const std::regex session("# zembra trace (\\d{4})-(\\d\\d)-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{6}"
+                             "[+-]\\d\\d:\\d\\d process (\\d+) program tracer_logic_test(\\.exe)?");
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(lines[0], parts, session)) << lines[0];
+    const std::time_t now = std::chrono::system_clock::to_time_t(before);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    EXPECT_EQ(std::stoi(parts[1]), local.tm_year + 1900) << lines[0];
+    const std::string process = parts[3];
+    EXPECT_EQ(process, std::to_string(thisProcess()));
+
+    const std::regex call("@" + process + "(\\.2)? (\\d) \\+(\\d+)\\.(\\d{6}) (.*)");
+    const std::vector<std::string> expected = {"1 QSetPins 85 ...",  "1 QSetPins 85 -> 1",
+                                               "2 QGetPins ...",     "2 QGetPins -> 1",
+                                               "3 QCloseZembra ...", "3 QCloseZembra -> 1"};
+    std::int64_t lastStart = -1;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        ASSERT_TRUE(std::regex_match(lines[i], parts, call)) << lines[i];
+        EXPECT_EQ(parts[1].matched, i == 3 || i == 4) << "the second thread's: " << lines[i];
+        EXPECT_EQ(parts[2].str() + " " + withoutDurations({parts[5].str()}, StartedLines::kept)[0],
+                  expected[i - 1]);
+        const std::int64_t start = std::stoll(parts[3]) * 1000000 + std::stoll(parts[4]);
+        EXPECT_GE(start, lastStart) << lines[i];
+        EXPECT_LT(start, 10000000) << "since the session began: " << lines[i];
+        lastStart = start;
+    }
 }
 
 } // namespace

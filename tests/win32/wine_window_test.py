@@ -344,9 +344,11 @@ class TracedTest(ProgramTestCase):
                              program=install("beside-tracer", OPTIONS.tracer))
         click_each_button(running, TABLE)
         with open(tracer_trace) as trace:
-            # Each call's line, without the line "CALL ..." written before it was forwarded.
-            forwarded = [line.split(" -> ")[0] for line in trace.read().splitlines()
-                         if not line.endswith(" ...")]
+            # Each call's line, without the line "CALL ..." written before it was forwarded, the
+            # session's line, and whose call each is.
+            forwarded = [re.sub(r"^@[0-9.]+ \d+ \+[0-9.]+ ", "", line).split(" -> ")[0]
+                         for line in trace.read().splitlines()
+                         if not line.endswith(" ...") and not line.startswith("#")]
         self.assertEqual(forwarded, running.trace(), "the calls the tracer saw and forwarded")
 
     def test_a_tracer_with_no_library_says_so_at_the_first_call(self):
@@ -893,8 +895,14 @@ def read_readme_steps(text):
 
 
 def untimed(lines):
-    """Lines of a trace with the times left out, which differ from run to run."""
-    return [re.sub(r" \d+us$", " <time>", line.rstrip()) for line in lines if line.strip()]
+    """Lines of a trace with what differs from run to run left out: the times, and the process
+    and the moments of a session's line and of each call's."""
+    def same(line):
+        line = re.sub(r"^# zembra trace \S+ process \d+ ", "# zembra trace <time> process <id> ",
+                      line)
+        line = re.sub(r"^@\d+(\.\d+)? (\d+) \+\d+\.\d{6} ", r"@<id> \2 +<start> ", line)
+        return re.sub(r" \d+us$", " <time>", line)
+    return [same(line.rstrip()) for line in lines if line.strip()]
 
 
 class ReadmeTest(ProgramTestCase):

@@ -1,7 +1,9 @@
 // Reading one trace line: the call and its arguments, the recorded answer when checking, and a
 // message for each way a line can be wrong.
 
-#include "replay/trace_line_parser.h"
+#include "trace_line/line_parser.h"
+#include "trace_line/line_text.h"
+#include "trace_line/session_line.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +13,11 @@
 
 namespace {
 
-using namespace zembra::replay;
+using namespace zembra::trace_line;
 
 struct Parsed {
     ParsedLine line;
-    RecordedCall call;
+    TracedCall call;
     bool isCall() const { return line.kind != LineKind::nothing && line.kind != LineKind::bad; }
 };
 
@@ -51,7 +53,7 @@ TEST(TraceLineParser, TakesTheCallOfSimulatorAndTracerLines) {
         ASSERT_TRUE(parsed.isCall()) << line.text << ": " << parsed.line.problem;
         EXPECT_EQ(parsed.call.name(), line.name) << line.text;
         EXPECT_EQ(parsed.call.arguments, line.arguments) << line.text;
-        EXPECT_FALSE(parsed.call.expected) << line.text;
+        EXPECT_FALSE(parsed.call.answer) << line.text;
     }
 }
 
@@ -84,10 +86,7 @@ TEST(TraceLineParser, TellsEachKindOfTheTracersLines) {
             if (withAnswer && (line.kind == LineKind::call || line.kind == LineKind::notForwarded))
                 continue; // no answer to check: below
             EXPECT_EQ(parsed.line.kind, line.kind) << line.text << ": " << parsed.line.problem;
-            EXPECT_EQ(parsed.call.unfinished == Unfinished::didNotReturn,
-                      line.kind == LineKind::didNotReturn)
-                << line.text;
-            EXPECT_EQ(bool(parsed.call.expected), withAnswer && line.kind == LineKind::returned)
+            EXPECT_EQ(bool(parsed.call.answer), withAnswer && line.kind == LineKind::returned)
                 << line.text;
         }
     }
@@ -198,8 +197,8 @@ TEST(TraceLineParser, ReadsTheRecordedAnswerWhenChecking) {
     for (const Answered& line : lines) {
         const auto parsed = parse(line.text, true);
         ASSERT_TRUE(parsed.isCall()) << line.text << ": " << parsed.line.problem;
-        ASSERT_TRUE(parsed.call.expected) << line.text;
-        EXPECT_EQ(*parsed.call.expected, line.answer) << line.text;
+        ASSERT_TRUE(parsed.call.answer) << line.text;
+        EXPECT_EQ(*parsed.call.answer, line.answer) << line.text;
     }
 }
 
@@ -235,6 +234,118 @@ TEST(TraceLineParser, NamesWhatIsWrongWithARecordedAnswer) {
         EXPECT_EQ(parsed.line.kind, LineKind::bad) << line.text;
         EXPECT_EQ(parsed.line.problem, line.problem) << line.text;
     }
+}
+
+TEST(TraceLineParser, ReadsWhoseCallALineIsAndWhenItStarted) {
+    const struct {
+        const char* text;
+        LineKind kind;
+        CallOrigin origin;
+    } lines[] = {
+        {"@4242 1 +0.000012 QOpenZembra -1 ...", LineKind::started, {4242, 1, 1, 12}},
+        {"@4242 1 +0.000012 QOpenZembra -1 -> 1 3us", LineKind::returned, {4242, 1, 1, 12}},
+        {"@7.3 4000000000 +3600.500000 AGet -> did not return",
+         LineKind::didNotReturn,
+         {7, 3, 4000000000u, 3600500000}},
+        {"@4294967295.2 9 +0.000000 QGetPins -> not forwarded",
+         LineKind::notForwarded,
+         {4294967295u, 2, 9, 0}},
+    };
+    for (const auto& line : lines) {
+        const auto parsed = parse(line.text, false);
+        EXPECT_EQ(parsed.line.kind, line.kind) << line.text << ": " << parsed.line.problem;
+        ASSERT_TRUE(parsed.call.origin) << line.text;
+        EXPECT_EQ(parsed.call.origin->process, line.origin.process) << line.text;
+        EXPECT_EQ(parsed.call.origin->thread, line.origin.thread) << line.text;
+        EXPECT_EQ(parsed.call.origin->number, line.origin.number) << line.text;
+        EXPECT_EQ(parsed.call.origin->startMicroseconds, line.origin.startMicroseconds)
+            << line.text;
+
+        // Written as it was read.
+        std::string written;
+        TextOut out(written);
+        writeOrigin(out, *parsed.call.origin);
+        EXPECT_EQ(written, std::string(line.text).substr(0, written.size())) << line.text;
+    }
+    // An old line says nothing of it.
+    EXPECT_FALSE(parse("QOpenZembra -1 -> 1 3us", false).call.origin);
+}
+
+TEST(TraceLineParser, TellsALineBegunInTheNewFormatButNotWhole) {
+    const std::string whole = "@4242 17 +1.250031 QSetPins 85 -> 1 4us";
+    // Cut within its origin: it can't be read as anything.
+    for (std::size_t length = 1; length <= std::string("@4242 17 +1.250031").size(); ++length)
+        EXPECT_EQ(parse(whole.substr(0, length), true).line.kind, LineKind::cut)
+            << whole.substr(0, length);
+    const std::string session = sessionLine({0, 0, 4242, "zembra_dll_example"});
+    for (std::size_t length = sessionLineStart.size(); length < session.size(); ++length) {
+        const auto kind = parse(session.substr(0, length), true).line.kind;
+        EXPECT_TRUE(kind == LineKind::cut || kind == LineKind::session)
+            << session.substr(0, length);
+    }
+}
+
+TEST(TraceLineParser, ReadsTheSessionLineAndMarkedLines) {
+    const auto session = parse(
+        "# zembra trace 2027-01-04T10:54:19.123456+01:00 process 4242 program zembra_dll_example",
+        true);
+    EXPECT_EQ(session.line.kind, LineKind::session);
+    EXPECT_EQ(session.line.process, 4242u);
+    // A simulator's line marked as the first after a cut.
+    const auto marked = parse("@QSetPins 85", false);
+    EXPECT_EQ(marked.line.kind, LineKind::call);
+    EXPECT_EQ(marked.call.arguments, std::vector<std::int32_t>{85});
+    EXPECT_FALSE(marked.call.origin);
+    // A comment that merely begins like it.
+    EXPECT_EQ(parse("# zembra tracer notes", true).line.kind, LineKind::nothing);
+}
+
+TEST(TraceLineGlue, FindsWhereALineGluedToACutOneBegins) {
+    const struct {
+        const char* text;
+        std::size_t at;
+    } lines[] = {
+        {"QSetPins 8@QOpenZembra -1", 10},
+        {"QSetPins 8# zembra trace 2027", 10},
+        {"@4242 17 +1.2@4243 1 +0.000001 AGet ...", 13},
+        {"# zembra trace 2027-01-04T10:54:19.12@4243 1 +0.000001 AGet ...", 37},
+        {"@4242 17 +1.250031 QSetPins 85 -> 1 4us", std::string::npos},
+        {"QSetPins 85", std::string::npos},
+        {"# written by joe@example.com #1", std::string::npos},
+        {"## a heading of a person's", std::string::npos},
+        {"#@QCloseZembra", 1},
+        {"# zem# zembra trace 2027", 5},
+        {"# zem@30 1 +0.000001 QCloseZembra ...", 5},
+    };
+    for (const auto& line : lines)
+        EXPECT_EQ(gluedLineAt(line.text), line.at) << line.text;
+}
+
+TEST(SessionLine, GivesTheLocalTimeWithItsOffsetTheProcessAndTheProgram) {
+    // 2027-01-04T10:54:19.123456Z
+    const std::int64_t moment = 1799060059123456;
+    const struct {
+        int offsetMinutes;
+        const char* time;
+    } times[] = {
+        {0, "2027-01-04T10:54:19.123456+00:00"},
+        {60, "2027-01-04T11:54:19.123456+01:00"},
+        {-330, "2027-01-04T05:24:19.123456-05:30"},
+        {-660, "2027-01-03T23:54:19.123456-11:00"},
+    };
+    for (const auto& time : times)
+        EXPECT_EQ(isoLocalTime(moment, time.offsetMinutes), time.time) << time.offsetMinutes;
+    EXPECT_EQ(isoLocalTime(951782400000000, 0), "2000-02-29T00:00:00.000000+00:00");
+    EXPECT_EQ(isoLocalTime(-1, 0), "1969-12-31T23:59:59.999999+00:00");
+
+    EXPECT_EQ(sessionLine({moment, 60, 4242, "zembra_dll_example"}),
+              "# zembra trace 2027-01-04T11:54:19.123456+01:00 process 4242 program "
+              "zembra_dll_example");
+    // Nothing in the program's name can end the line or mark a glued one.
+    const std::string odd = sessionLine({moment, 0, 1, "a@b#c\nd\\e.exe"});
+    EXPECT_EQ(odd.substr(odd.find(" program ")), " program a\\x40b\\x23c\\x0Ad\\x5Ce.exe");
+    EXPECT_EQ(gluedLineAt(odd), std::string::npos);
+    EXPECT_EQ(sessionProcess(odd), 1u);
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "replay/recorded_call.h"
+#include "trace_line/call_answer.h"
+#include "trace_line/entry_point.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace zembra::replay {
+namespace zembra::trace_line {
 
 // Reads into answer the answer a tracer's line records after " -> ": the result, for AGet
 // "value" and the value or "none", for AGetProgList "count" and the count or "none", then
@@ -17,4 +18,4 @@ namespace zembra::replay {
 std::string parseRecordedAnswer(EntryPoint entryPoint, std::int32_t capacity, std::string_view text,
                                 CallAnswer& answer);
 
-} // namespace zembra::replay
+} // namespace zembra::trace_line

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-namespace zembra::tracer {
+namespace zembra::trace_line {
 
 // Makes the call: its result, and how long it took in whole microseconds, as a trace line shows it.
 template <typename Call> std::pair<std::int32_t, std::int64_t> timed(Call call) {
@@ -14,4 +14,4 @@ template <typename Call> std::pair<std::int32_t, std::int64_t> timed(Call call) 
     return {result, std::chrono::duration_cast<std::chrono::microseconds>(duration).count()};
 }
 
-} // namespace zembra::tracer
+} // namespace zembra::trace_line

@@ -1,10 +1,10 @@
-#include "replay/entry_point_signatures.h"
+#include "trace_line/entry_point.h"
 
 #include "device/programmer.h"
 
 #include <type_traits>
 
-namespace zembra::replay {
+namespace zembra::trace_line {
 
 namespace {
 
@@ -35,4 +35,4 @@ int integerArgumentCount(EntryPoint entryPoint) {
     return integerCounts[entryPoint];
 }
 
-} // namespace zembra::replay
+} // namespace zembra::trace_line

@@ -1,10 +1,10 @@
-#include "tracer/received_storage.h"
+#include "trace_line/received_storage.h"
 
 #include "device/fresh_marker.h"
 
 #include <algorithm>
 
-namespace zembra::tracer {
+namespace zembra::trace_line {
 
 ReceivedValue::ReceivedValue(std::int32_t* program)
     : program_(program), marker_(std::int32_t(device::freshMarker())), received_(marker_) {}
@@ -79,4 +79,4 @@ void ReceivedList::handOn() const {
             programList_[i] = receivedList_.entries()[i];
 }
 
-} // namespace zembra::tracer
+} // namespace zembra::trace_line

@@ -1,8 +1,8 @@
-#include "replay/message_text.h"
+#include "trace_line/message_text.h"
 
 #include <cstdint>
 
-namespace zembra::replay {
+namespace zembra::trace_line {
 
 namespace {
 
@@ -111,4 +111,4 @@ std::string shownPath(std::string_view path) {
     return escaped(path, shownPathBytes, false) + lengthNote(path, shownPathBytes);
 }
 
-} // namespace zembra::replay
+} // namespace zembra::trace_line

@@ -1,21 +1,25 @@
-#include "replay/trace_line_parser.h"
+#include "trace_line/line_parser.h"
 
-#include "replay/decimal_text.h"
-#include "replay/entry_point_signatures.h"
-#include "replay/message_text.h"
-#include "replay/recorded_answer_parser.h"
-#include "replay/words.h"
+#include "trace_line/answer_parser.h"
+#include "trace_line/decimal_text.h"
+#include "trace_line/entry_point.h"
+#include "trace_line/line_text.h"
+#include "trace_line/message_text.h"
+#include "trace_line/session_line.h"
+#include "trace_line/words.h"
 
 #include <cstring>
 #include <limits>
 
-namespace zembra::replay {
+namespace zembra::trace_line {
 
 namespace {
 
-constexpr std::string_view answerSeparator = " -> ";
-constexpr std::string_view startedMark = "...";
-constexpr std::string_view endAttemptStart = "tried to end the process (";
+// The ending words, as line_text.h writes them after their blank or " -> ".
+constexpr std::string_view startedMark = startedEnding.substr(1);
+constexpr std::string_view didNotReturnWords = unreturnedEnding.substr(answerSeparator.size());
+constexpr std::string_view notForwardedWords = notForwardedEnding.substr(answerSeparator.size());
+constexpr std::string_view endAttemptWords = endAttemptStart.substr(answerSeparator.size());
 
 std::string argumentsText(int count) {
     if (count == 0)
@@ -62,7 +66,7 @@ std::optional<std::string_view> beforeStartedMark(std::string_view text) {
 }
 
 // The entry point and its arguments.
-std::string readCall(std::string_view text, std::string_view before, RecordedCall& call) {
+std::string readCall(std::string_view text, std::string_view before, TracedCall& call) {
     Words words(text);
     const std::string_view name = words.next();
     if (name.empty())
@@ -115,12 +119,73 @@ std::string readCall(std::string_view text, std::string_view before, RecordedCal
 
 } // namespace
 
-ParsedLine parseTraceLine(std::string_view text, bool withAnswer, RecordedCall& call) {
+std::size_t gluedLineAt(std::string_view text) {
+    std::size_t at = 1;
+    while (at < text.size() && text[at] != lineStart && text[at] != '#')
+        ++at;
+    if (at >= text.size())
+        at = std::string_view::npos;
+    if (at == std::string_view::npos || text.front() != '#' ||
+        text.substr(0, sessionLineStart.size()) == sessionLineStart)
+        return at;
+    // A comment is a person's, and may hold anything: only a session line cut before its
+    // first words were whole ("# zem") is cut up, where a line of the tracer's follows.
+    const std::string_view cut = text.substr(0, at);
+    const std::string_view glued = text.substr(at);
+    const bool gluedIsOwn =
+        glued.substr(0, sessionLineStart.size()) == sessionLineStart ||
+        (glued.front() == lineStart && glued.size() > 1 && glued[1] != ' ' && glued[1] != '\t');
+    return gluedIsOwn && sessionLineStart.substr(0, cut.size()) == cut ? at
+                                                                       : std::string_view::npos;
+}
+
+WholePart wholePart(std::string_view line, bool ended) {
+    WholePart part;
+    for (std::size_t glued = gluedLineAt(line); glued != std::string_view::npos;
+         glued = gluedLineAt(line)) {
+        if (line.substr(0, glued).find_first_not_of(" \t") != std::string_view::npos)
+            part.cut = true;
+        line.remove_prefix(glued);
+    }
+    const bool tracersLine =
+        !line.empty() &&
+        (line.front() == lineStart || line.substr(0, sessionLineStart.size()) == sessionLineStart);
+    if (!ended && tracersLine) {
+        part.cut = true;
+        line = std::string_view();
+    }
+    part.text = line;
+    return part;
+}
+
+ParsedLine parseTraceLine(std::string_view text, bool withAnswer, TracedCall& call) {
     std::size_t first = 0;
     while (first < text.size() && (isBlank(text[first]) || text[first] == '\r'))
         ++first;
-    if (first == text.size() || text.front() == '#')
+    if (first == text.size())
         return {};
+    if (text.front() == '#') {
+        if (text.substr(0, sessionLineStart.size()) != sessionLineStart)
+            return {};
+        const auto process = sessionProcess(text);
+        if (!process)
+            return {LineKind::cut, std::string()};
+        ParsedLine session{LineKind::session, std::string()};
+        session.process = *process;
+        return session;
+    }
+    call.origin.reset();
+    if (text.front() == lineStart) {
+        if (text.size() > 1 && text[1] >= '0' && text[1] <= '9') {
+            call.origin = readOrigin(text);
+            if (!call.origin)
+                return {LineKind::cut, std::string()};
+        } else if (text.size() > 1) {
+            text.remove_prefix(1); // a line of the simulator's, marked as the first after a cut
+        } else {
+            return {LineKind::cut, std::string()};
+        }
+    }
 
     const std::size_t separator = separatorAt(text);
     LineKind kind = LineKind::call;
@@ -129,10 +194,10 @@ ParsedLine parseTraceLine(std::string_view text, bool withAnswer, RecordedCall& 
     if (separator != std::string_view::npos) {
         ending = trimmed(text.substr(separator + answerSeparator.size()));
         // A call whose library tried to end the process did not return either.
-        const bool endAttempted = ending.substr(0, endAttemptStart.size()) == endAttemptStart;
-        kind = ending == "did not return" || endAttempted ? LineKind::didNotReturn
-               : ending == "not forwarded"                ? LineKind::notForwarded
-                                                          : LineKind::returned;
+        const bool endAttempted = ending.substr(0, endAttemptWords.size()) == endAttemptWords;
+        kind = ending == didNotReturnWords || endAttempted ? LineKind::didNotReturn
+               : ending == notForwardedWords               ? LineKind::notForwarded
+                                                           : LineKind::returned;
     } else if (const auto before = beforeStartedMark(text)) {
         kind = LineKind::started;
         callText = *before;
@@ -141,24 +206,22 @@ ParsedLine parseTraceLine(std::string_view text, bool withAnswer, RecordedCall& 
     std::string problem = readCall(callText, kind == LineKind::started ? "..." : " -> ", call);
     if (!problem.empty())
         return bad(std::move(problem));
-    call.unfinished = kind == LineKind::didNotReturn ? Unfinished::didNotReturn : Unfinished::no;
-
     if (!withAnswer || kind == LineKind::started || kind == LineKind::didNotReturn) {
-        call.expected.reset();
+        call.answer.reset();
         return {kind, std::string()};
     }
     if (kind == LineKind::call)
         return bad("no answer to check: the line has no \" -> \" after the call");
     if (kind == LineKind::notForwarded)
         return bad("the call was not forwarded when recorded, so there is no answer to check");
-    if (!call.expected)
-        call.expected.emplace();
+    if (!call.answer)
+        call.answer.emplace();
     const std::int32_t capacity = call.entryPoint == AGetProgListCall ? call.arguments.front() : 0;
-    problem =
-        parseRecordedAnswer(call.entryPoint, capacity, text.substr(separator + 4), *call.expected);
+    problem = parseRecordedAnswer(call.entryPoint, capacity,
+                                  text.substr(separator + answerSeparator.size()), *call.answer);
     if (!problem.empty())
         return bad(std::move(problem));
     return {kind, std::string()};
 }
 
-} // namespace zembra::replay
+} // namespace zembra::trace_line

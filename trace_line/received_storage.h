@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace zembra::tracer {
+namespace zembra::trace_line {
 
 // What the target library stores through the pointers of AGet and AGetProgList is received in
 // the tracer's own storage, pre-set to a marker drawn afresh for each call. Only what differs from
@@ -68,4 +68,4 @@ private:
     std::int32_t receivedCount_;
 };
 
-} // namespace zembra::tracer
+} // namespace zembra::trace_line

@@ -1,6 +1,6 @@
-#include "replay/decimal_text.h"
+#include "trace_line/decimal_text.h"
 
-namespace zembra::replay {
+namespace zembra::trace_line {
 
 std::optional<std::int64_t> decimalValue(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
@@ -21,4 +21,4 @@ std::optional<std::int64_t> decimalValue(std::string_view text) {
     return negative ? -value : value;
 }
 
-} // namespace zembra::replay
+} // namespace zembra::trace_line

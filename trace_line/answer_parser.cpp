@@ -1,14 +1,14 @@
-#include "replay/recorded_answer_parser.h"
+#include "trace_line/answer_parser.h"
 
-#include "replay/decimal_text.h"
 #include "text/hex_text.h"
-#include "replay/message_text.h"
-#include "replay/words.h"
+#include "trace_line/decimal_text.h"
+#include "trace_line/message_text.h"
+#include "trace_line/words.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace zembra::replay {
+namespace zembra::trace_line {
 
 namespace {
 
@@ -166,4 +166,4 @@ std::string parseRecordedAnswer(EntryPoint entryPoint, std::int32_t capacity, st
     return std::move(reader.problem());
 }
 
-} // namespace zembra::replay
+} // namespace zembra::trace_line

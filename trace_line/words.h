@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace zembra::replay {
+namespace zembra::trace_line {
 
 inline bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -36,4 +36,4 @@ private:
     const char* end_;
 };
 
-} // namespace zembra::replay
+} // namespace zembra::trace_line
