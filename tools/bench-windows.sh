@@ -5,7 +5,7 @@
 # Builds a Release build for 32-bit Windows into build-release-windows/ (or
 # $ZEMBRA_BENCH_WINDOWS_BUILD) and prints one markdown table, also written to bench.md there.
 # Everything runs in an Xvfb display, Wine prefix and Wine server of the bench's own
-# (tests/win32/wine_desk.py), at 120 dpi.
+# (desk/wine_desk.py), at 120 dpi.
 #
 #   start-up      process start ("wine program.exe") until the window is mapped on the display,
 #                 watched from outside; against bench_native_controls.exe (bench/windows/), a

@@ -74,7 +74,7 @@ bench_unset=(-u ZEMBRA_SIM_TRACE -u ZEMBRA_SIM_PROGRAMMERS -u ZEMBRA_SIM_GO -u Z
              -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 
 # An X server of our own, on the first free display.
-exec {bench_display_pipe}< <(exec "$root/tests/support/xvfb_display.sh" -screen 0 1280x1024x24 \
+exec {bench_display_pipe}< <(exec "$root/desk/xvfb_display.sh" -screen 0 1280x1024x24 \
                                   2>"$bench_work/xvfb.log")
 bench_xvfb=$!
 if ! read -r -t 10 -u "$bench_display_pipe" bench_display; then

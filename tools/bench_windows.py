@@ -11,7 +11,7 @@ import tempfile
 import time
 
 root, build, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
-sys.path.insert(0, os.path.join(root, "tests", "win32"))
+sys.path.insert(0, os.path.join(root, "desk"))
 from wine_desk import WineDesk, wait_until, windows_path  # noqa: E402
 from Xlib import X, display  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402

@@ -4,7 +4,7 @@
 # Builds the Windows program (into build/windows/, or $ZEMBRA_WINDOWS_BUILD) and starts it under
 # Wine on the simulated library at its default settings, in an X server of its own at 120 dpi,
 # where the window has its design size, with the display, prefix and server the Wine tests use
-# (tests/win32/wine_desk.py).
+# (desk/wine_desk.py).
 # Clicks QOpenZembra, QCheckSupplyVoltage, AGet and AGetProgList so that both readouts hold values,
 # and saves the window, with the frame Wine draws for it, as it is on the screen.
 

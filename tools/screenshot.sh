@@ -58,7 +58,7 @@ screenshot_wait() {
 }
 
 # An X server of our own, on the first free display.
-exec {screenshot_display_pipe}< <(exec "$root/tests/support/xvfb_display.sh" \
+exec {screenshot_display_pipe}< <(exec "$root/desk/xvfb_display.sh" \
                                        -screen 0 1280x1024x24 2>"$screenshot_work/xvfb.log")
 screenshot_xvfb=$!
 read -r -t 10 -u "$screenshot_display_pipe" screenshot_display ||

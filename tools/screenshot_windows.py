@@ -9,7 +9,7 @@ import tempfile
 import time
 
 root, build, output = sys.argv[1:]
-sys.path.insert(0, os.path.join(root, "tests", "win32"))
+sys.path.insert(0, os.path.join(root, "desk"))
 from wine_desk import WineDesk, wait_until, windows_path  # noqa: E402
 from PIL import ImageGrab  # noqa: E402
 

@@ -39,6 +39,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "desk"))
 from desktop_session import (WAIT_SECONDS, DesktopSession, TracedProgram, fail,  # noqa: E402
                              kill_sessions, run_tests, wait_until)
 from control_table import ControlTable  # noqa: E402

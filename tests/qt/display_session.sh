@@ -14,7 +14,7 @@ trap cleanup EXIT
 # Starts an X server on a free display and points DISPLAY at it.
 start_display() {
     local starter display_pipe
-    starter=$(dirname "${BASH_SOURCE[0]}")/../support/xvfb_display.sh
+    starter=$(dirname "${BASH_SOURCE[0]}")/../../desk/xvfb_display.sh
     exec {display_pipe}< <(exec "$starter" -screen 0 1024x768x24 2>/dev/null)
     pids+=($!)
     read -r -t 10 -u "$display_pipe" DISPLAY || fail "Xvfb named no display"

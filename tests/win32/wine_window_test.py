@@ -33,6 +33,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "desk"))
 from control_table import ControlTable  # noqa: E402
 from desktop_scenarios import (CloseScenarios, KeyboardScenarios, LabelsScenarios,  # noqa: E402
                                MouseScenarios, RefusalScenarios, ScreenReaderScenarios,

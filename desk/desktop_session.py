@@ -2,7 +2,7 @@
 runs in a session of its own and is killed outright if the driver dies (setpriv --pdeathsig),
 and a started program whose calls are read back from the simulator's trace.
 
-The native driver (tests/e2e/window_e2e_test.py) and the Wine driver (tests/win32/wine_desk.py,
+The native driver (tests/e2e/window_e2e_test.py) and the Wine driver (desk/wine_desk.py,
 wine_window_test.py) each build on these with what only their platform has; the scenarios both
 run are in desktop_scenarios.py.
 """

@@ -16,7 +16,7 @@ import signal
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import WAIT_SECONDS, DesktopSession, fail, wait_until  # noqa: E402,F401
 
 SCREEN = "1280x1024x24"

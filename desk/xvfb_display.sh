@@ -5,7 +5,7 @@
 # writes the display (":N") in one line to standard output once the server takes connections;
 # everything the server says goes to standard error. From bash:
 #
-#   exec {fd}< <(exec tests/support/xvfb_display.sh -screen 0 1280x1024x24 2>xvfb.log)
+#   exec {fd}< <(exec desk/xvfb_display.sh -screen 0 1280x1024x24 2>xvfb.log)
 #   xvfb=$!
 #   read -r -t 10 -u "$fd" display || echo "Xvfb didn't start" >&2
 set -eu
