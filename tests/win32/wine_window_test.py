@@ -858,8 +858,11 @@ class ErrorBoxTest(ProgramTestCase):
         ("Button9", "QShiftByte: stack overflow."),  # the stack's guard was put back
         ("Button7", "QSetPins: illegal instruction at address 0x"),
         ("Button3", "QSetActiveLED: breakpoint at address 0x"),
-        ("Button4", "QPoweronVdd: the library raised exception 0xE06D7363."),
-        ("Button6", "QPoweroffVdd: the library raised exception 0x0EEDFADE."),
+        # A text that ends in ")" is given no period.
+        ("Button4", "QPoweronVdd: the library threw a C++ exception of Microsoft's runtime "
+                    "(exception 0xE06D7363)", False),
+        ("Button6", "QPoweroffVdd: the library raised a Delphi exception (exception 0x0EEDFADE)",
+         False),
         ("Button12", "QCheckSupplyVoltage: the library raised exception 0xE0001234."),
         ("Button10", "QShiftByte_OutIn: the library raised exception 0x20000001."),
         ("Button11", "QCheckGoButton: integer division by zero."),
@@ -893,9 +896,9 @@ class ErrorBoxTest(ProgramTestCase):
     def test_each_fault_shown_then_the_window_goes_on(self):
         program = install("beside-faulting-library", OPTIONS.faulting_library)
         running = self.start(settings={"ZEMBRA_MISBEHAVE": self.MISBEHAVIOUR}, program=program)
-        for button, text in self.BOXES:
+        for button, text, *period in self.BOXES:
             with self.subTest(button=button):
-                self.expect_box(running, program, button, text)
+                self.expect_box(running, program, button, text, *period)
         # This library's AGet stores 42.
         running.click("Button5")
         running.expect_control("Label1", "AGet after the faults", text="Returned value: 002A")
