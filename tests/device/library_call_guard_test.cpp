@@ -6,6 +6,10 @@
 #include "device/library_binding.h"
 #include "device/library_fault.h"
 
+#ifdef _WIN32
+#include "device/msvc_exception_type.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -228,6 +232,62 @@ TEST(LibraryProcessorState, TheLibraryFindsTheProgramsOnEntry) {
     misbehave("QGetPins=report-mxcsr");
     EXPECT_EQ(static_cast<std::uint32_t>(misbehavingLibrary().QGetPins()), program.mxcsr);
     misbehave("");
+}
+#endif
+
+#ifdef ZEMBRA_MISBEHAVING_MSVC_PATH
+// A library built as Microsoft's toolchain builds it: a C++ exception of its runtime is named by
+// the type thrown, read from the record the runtime lays out; a record that leads nowhere, or to
+// a name without end, names no type, and reading it does not fault.
+TEST(LibraryFault, AnExceptionOfMicrosoftsRuntimeIsNamedByTheTypeThrown) {
+    static device::LibraryBinding::Result bound =
+        device::LibraryBinding::bind(ZEMBRA_MISBEHAVING_MSVC_PATH);
+    ASSERT_TRUE(bound.binding) << bound.error;
+    const std::string thrown = "QGetPins: the library threw a C++ exception of Microsoft's runtime";
+    const struct {
+        const char* setting;
+        std::string message;
+    } cases[] = {
+        {"QGetPins=throw", thrown + ", std::runtime_error (exception 0xE06D7363)"},
+        {"QGetPins=throw-int", thrown + ", int (exception 0xE06D7363)"},
+        {"QGetPins=throw-forged", thrown + " (exception 0xE06D7363)"},
+        {"QGetPins=throw-unterminated", thrown + " (exception 0xE06D7363)"},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.setting);
+        misbehave(one.setting);
+        try {
+            bound.binding->QGetPins();
+            ADD_FAILURE() << "no fault reported";
+        } catch (const device::LibraryFault& fault) {
+            EXPECT_EQ(fault.what(), one.message);
+        }
+        misbehave("");
+        std::int32_t value = 0;
+        EXPECT_EQ(bound.binding->AGet(&value), 1);
+        EXPECT_EQ(value, 42);
+    }
+}
+
+TEST(LibraryFault, TypeNamesAreReadAsMicrosoftsCompilerDecoratesThem) {
+    const struct {
+        const char* decorated;
+        const char* name;
+    } names[] = {
+        {".?AVruntime_error@std@@", "std::runtime_error"},
+        {".?AUerror@inner@outer@@", "outer::inner::error"},
+        {".?AVCException@@", "CException"},
+        {".H", "int"},
+        {".PBD", "const char *"},
+        // A template, and a name that refers back to an earlier one, are given as they are.
+        {".?AV?$basic_string@DU?$char_traits@D@std@@@std@@",
+         ".?AV?$basic_string@DU?$char_traits@D@std@@@std@@"},
+        {".?AVerror@0@@", ".?AVerror@0@@"},
+        {".?AV@@", ".?AV@@"},
+        {"runtime_error", "runtime_error"},
+    };
+    for (const auto& one : names)
+        EXPECT_EQ(device::undecoratedTypeName(one.decorated), one.name) << one.decorated;
 }
 #endif
 
