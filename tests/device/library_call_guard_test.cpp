@@ -144,19 +144,20 @@ TEST(LibraryFault, AFaultInsideACallIsAnErrorNamingTheCallAndWhatHappened) {
 struct ProcessorState {
     bool directionFlag = false;
     std::uint16_t x87Control = 0;
+    std::uint16_t x87Flags = 0; // the x87 exception flags
     std::uint32_t mxcsr = 0;
     int traps = 0; // the floating-point exceptions that trap, on Linux
 
     bool operator==(const ProcessorState& other) const {
         return directionFlag == other.directionFlag && x87Control == other.x87Control &&
-               mxcsr == other.mxcsr && traps == other.traps;
+               x87Flags == other.x87Flags && mxcsr == other.mxcsr && traps == other.traps;
     }
 };
 
 void PrintTo(const ProcessorState& state, std::ostream* out) {
     *out << "direction flag " << state.directionFlag << ", x87 control word 0x" << std::hex
-         << state.x87Control << ", MXCSR 0x" << state.mxcsr << ", traps 0x" << state.traps
-         << std::dec;
+         << state.x87Control << ", x87 flags 0x" << state.x87Flags << ", MXCSR 0x" << state.mxcsr
+         << ", traps 0x" << state.traps << std::dec;
 }
 
 ProcessorState currentProcessorState() {
@@ -164,7 +165,10 @@ ProcessorState currentProcessorState() {
     std::uintptr_t flags = 0;
     asm volatile("pushf\n\tpop %0" : "=r"(flags));
     state.directionFlag = (flags & 0x400) != 0;
-    asm volatile("fnstcw %0\n\tstmxcsr %1" : "=m"(state.x87Control), "=m"(state.mxcsr));
+    std::uint16_t x87Status = 0;
+    asm volatile("fnstcw %0\n\tfnstsw %1\n\tstmxcsr %2"
+                 : "=m"(state.x87Control), "=m"(x87Status), "=m"(state.mxcsr));
+    state.x87Flags = x87Status & 0x3F;
 #ifndef _WIN32
     state.traps = fegetexcept();
 #endif
@@ -192,34 +196,48 @@ private:
     std::uint32_t mxcsr_ = 0;
 };
 
+// Floating-point work that sets the inexact and division by zero flags, and traps where those
+// are unmasked.
+void divide() {
+    volatile double one = 1.0;
+    volatile double three = 3.0;
+    volatile double zero = 0.0;
+    volatile double quotient = one / three + one / zero;
+    static_cast<void>(quotient);
+}
+
 TEST(LibraryProcessorState, IsTheProgramsOwnAfterEveryCall) {
-    const char* const settings[] = {
-        "QGetPins=direction-flag",   "QGetPins=direction-flag:fault",
-        "QGetPins=x87-unmasked",     "QGetPins=mxcsr-unmasked",
-        "QGetPins=trap-all",         "QGetPins=bad-read",
-        "QGetPins=divide-by-zero",   "QGetPins=throw",
+    const struct {
+        const char* setting;
+        bool faults;
+    } cases[] = {
+        {"QGetPins=direction-flag", false},  {"QGetPins=direction-flag:fault", true},
+        {"QGetPins=x87-unmasked", false},    {"QGetPins=mxcsr-unmasked", false},
+        {"QGetPins=trap-all", false},        {"QGetPins=bad-read", true},
+        {"QGetPins=divide-by-zero", true},   {"QGetPins=throw", true},
 #ifdef __i386__
-        "QGetPins=fault-in-handler",
+        {"QGetPins=fault-in-handler", true},
 #endif
     };
     device::LibraryBinding& library = misbehavingLibrary();
     const ProgramsOwnRounding rounding;
-    for (const char* setting : settings) {
-        SCOPED_TRACE(setting);
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.setting);
+        // The program's own flags set, which the library's unmasking would turn into pending
+        // exceptions.
+        divide();
         const ProcessorState before = currentProcessorState();
-        misbehave(setting);
+        misbehave(one.setting);
         try {
-            library.QGetPins();
-        } catch (const device::LibraryFault&) {
+            EXPECT_EQ(library.QGetPins(), 13);
+            EXPECT_FALSE(one.faults);
+        } catch (const device::LibraryFault& fault) {
+            EXPECT_TRUE(one.faults) << fault.what();
         }
         EXPECT_EQ(currentProcessorState(), before);
         misbehave("");
         // Work that would trap, or copy backwards, had the library's state stayed.
-        volatile double one = 1.0;
-        volatile double three = 3.0;
-        volatile double zero = 0.0;
-        volatile double quotient = one / three + one / zero;
-        static_cast<void>(quotient);
+        divide();
         char text[] = "0123456789";
         std::memmove(text + 1, text, 5);
         EXPECT_STREQ(text, "0012346789");
