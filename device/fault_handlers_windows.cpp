@@ -293,7 +293,9 @@ void restoreAfterFault(const GuardedCall& call) {
 #if defined(__i386__)
     enterExceptionChain(static_cast<ExceptionRegistration*>(call.platformState));
 #endif
-    const DWORD code = static_cast<DWORD>(call.fault.kind);
+    // A fault inside the library's handler leaves behind what that fault would.
+    const DWORD kind = static_cast<DWORD>(call.fault.kind);
+    const DWORD code = kind == faultInsideHandler ? static_cast<DWORD>(call.fault.detail) : kind;
     if (isFloatingPoint(code))
         _fpreset();
     if (code == EXCEPTION_STACK_OVERFLOW)
