@@ -14,7 +14,7 @@
 #include "device/fault_handlers.h"
 
 #include "device/calling_convention.h"
-#include "device/msvc_exception_type.h"
+#include "device/foreign_exception.h"
 
 #include <windows.h>
 
@@ -314,8 +314,11 @@ std::string describeSoftwareException(const Fault& fault) {
         return "the library threw a C++ exception of Microsoft's runtime" +
                (type.empty() ? std::string() : ", " + type) + number;
     }
-    case 0x0EEDFADE:
-        return "the library raised a Delphi exception" + number;
+    case delphiExceptionCode: {
+        const std::string type = delphiClassName(fault.parameters, fault.parameterCount);
+        return "the library raised a Delphi exception" +
+               (type.empty() ? std::string() : ", " + type) + number;
+    }
     case 0xE0434352:
     case 0xE0434F4D:
         return "the library raised an exception of the .NET runtime" + number;

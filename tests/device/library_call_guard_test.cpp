@@ -7,7 +7,7 @@
 #include "device/library_fault.h"
 
 #ifdef _WIN32
-#include "device/msvc_exception_type.h"
+#include "device/foreign_exception.h"
 #endif
 
 #include <gtest/gtest.h>
@@ -92,6 +92,13 @@ TEST(LibraryFault, AFaultInsideACallIsAnErrorNamingTheCallAndWhatHappened) {
          "(exception 0xE06D7363)"},
         {"QGetPins=raise:0x0EEDFADE", getPins,
          "QGetPins: the library raised a Delphi exception (exception 0x0EEDFADE)"},
+#ifdef __i386__
+        {"QGetPins=raise-delphi", getPins,
+         "QGetPins: the library raised a Delphi exception, EProgrammerOffline (exception "
+         "0x0EEDFADE)"},
+        {"QGetPins=raise-delphi:forged", getPins,
+         "QGetPins: the library raised a Delphi exception (exception 0x0EEDFADE)"},
+#endif
         {"QGetPins=raise:0xC0000090", getPins, "QGetPins: invalid floating-point operation"},
         {"QGetPins=raise:0xC0000409", getPins,
          "QGetPins: the library stopped itself: it found its stack overwritten or asked to end at "

@@ -18,6 +18,9 @@
 //   exit:N               call exit(N)
 //   exit-process:N       on Windows call ExitProcess(N); elsewhere exit(N)
 //   raise:CODE           on Windows raise the software exception CODE (hexadecimal)
+//   raise-delphi         on 32-bit Windows raise an exception as Delphi's runtime raises one,
+//                        of an object of the class EProgrammerOffline; with :forged, of an
+//                        "object" at address 0x10
 //   debug-output         on Windows call OutputDebugString, which raises an exception and handles
 //                        it itself, then answer
 //   slow                 take 20 ms, then answer
@@ -138,6 +141,32 @@ void faultUnderFaultingHandler() {
 }
 #endif
 
+#if defined(_WIN32) && defined(__i386__)
+// A class as Delphi 2009 and later lay it out: its table of virtual methods, with a pointer to
+// the table itself 88 bytes in front of it and one to the class's name, a length byte and the
+// characters, 56 bytes in front.
+struct DelphiClass {
+    std::uintptr_t front[22];
+    std::uintptr_t methods[1];
+};
+DelphiClass delphiClass;
+const char delphiClassName[] = "\x12"
+                               "EProgrammerOffline";
+const std::uintptr_t* delphiObject[1];
+
+// Raises the exception as Delphi's runtime does: the address raised at, then the object, then
+// five registers.
+void raiseDelphiException(bool forged) {
+    delphiClass.front[0] = reinterpret_cast<std::uintptr_t>(delphiClass.methods);
+    delphiClass.front[8] = reinterpret_cast<std::uintptr_t>(delphiClassName);
+    delphiObject[0] = delphiClass.methods;
+    const ULONG_PTR parameters[7] = {reinterpret_cast<ULONG_PTR>(&raiseDelphiException),
+                                     forged ? ULONG_PTR(0x10)
+                                            : reinterpret_cast<ULONG_PTR>(delphiObject)};
+    RaiseException(0x0EEDFADE, EXCEPTION_NONCONTINUABLE, 7, parameters);
+}
+#endif
+
 // Leaves the processor state changed as the behaviour says, as the last thing before the entry
 // point returns, so that none of the library's own code runs with it.
 void leaveStateChanged(const Behaviour& behaviour) {
@@ -205,6 +234,10 @@ void misbehave(const Behaviour& behaviour) {
             static_cast<DWORD>(std::strtoul(
                 behaviour.argument.empty() ? "0" : behaviour.argument.data(), nullptr, 16)),
             0, 0, nullptr);
+#endif
+    } else if (what == "raise-delphi") {
+#if defined(_WIN32) && defined(__i386__)
+        raiseDelphiException(behaviour.argument == "forged");
 #endif
     } else if (what == "debug-output") {
 #ifdef _WIN32

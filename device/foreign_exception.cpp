@@ -1,4 +1,4 @@
-#include "device/msvc_exception_type.h"
+#include "device/foreign_exception.h"
 
 #include <windows.h>
 
@@ -8,7 +8,8 @@ namespace zembra::device {
 
 namespace {
 
-// The magic numbers of the runtime's exception records, one for each version of its layout.
+// The magic numbers of the records of Microsoft's C++ runtime, one for each version of their
+// layout.
 bool knownMagic(std::uintptr_t magic) {
     return magic == 0x19930520 || magic == 0x19930521 || magic == 0x19930522;
 }
@@ -63,6 +64,14 @@ std::string plainName(std::uintptr_t address, std::size_t limit) {
         name += c;
     }
     return {};
+}
+
+// A pointer-sized word, if it can be read.
+bool readPointer(std::uintptr_t address, std::uintptr_t& word) {
+    if (!readable(address, sizeof word))
+        return false;
+    std::memcpy(&word, reinterpret_cast<const void*>(address), sizeof word);
+    return true;
 }
 
 bool identifier(const std::string& part) {
@@ -152,6 +161,35 @@ std::string msvcThrownType(const std::uintptr_t* parameters, unsigned long count
     // A type descriptor: the type_info vtable and a spare pointer, then the decorated name.
     const std::string decorated = plainName(target(descriptor, imageBase) + 2 * sizeof(void*), 200);
     return decorated.empty() ? std::string() : undecoratedTypeName(decorated);
+}
+
+// An object's class is its first word, a pointer into the class's table of virtual methods; in
+// front of it, at offsets that moved once between Delphi's versions, lie a pointer to the table
+// itself, by which the layout is told, and one to the class's name, a length byte and as many
+// characters.
+std::string delphiClassName(const std::uintptr_t* parameters, unsigned long count) {
+    if (count < 2 || sizeof(void*) != 4)
+        return {};
+    std::uintptr_t table = 0;
+    if (!readPointer(parameters[1], table))
+        return {};
+    const struct {
+        std::uintptr_t self;
+        std::uintptr_t name;
+    } layouts[] = {{88, 56}, {76, 44}}; // since Delphi 2009, and before
+    for (const auto& layout : layouts) {
+        std::uintptr_t self = 0;
+        std::uintptr_t name = 0;
+        if (table < layout.self || !readPointer(table - layout.self, self) || self != table ||
+            !readPointer(table - layout.name, name) || !readable(name, 1))
+            continue;
+        const std::size_t length = *reinterpret_cast<const unsigned char*>(name);
+        if (length == 0 || !readable(name + 1, length))
+            return {};
+        const std::string text(reinterpret_cast<const char*>(name + 1), length);
+        return identifier(text) ? text : std::string();
+    }
+    return {};
 }
 
 } // namespace zembra::device
