@@ -37,8 +37,9 @@ using JumpBuffer = sigjmp_buf;
 // A fault as the handler saw it.
 struct Fault {
     long kind = 0;              // the signal, or the exception code on Windows
-    long detail = 0;            // the signal's code, the kind of access or the bytes left on the
-                                // stack on Windows
+    long detail = 0;            // the signal's code, the kind of access, the bytes left on the
+                                // stack or the code of a fault inside the library's own
+                                // exception handler on Windows
     std::uintptr_t address = 0; // the memory address involved, where there is one
 #ifdef _WIN32
     // The exception's first parameters, from which a foreign runtime's exception is named.

@@ -196,7 +196,8 @@ TEST_P(LibraryErrorBoxTest, TheWindowGoesOnAsItWas) {
     _putenv_s("ZEMBRA_MISBEHAVE", "");
     EXPECT_EQ(processorState(), before);
     const std::string shown = misbehaviour.shown;
-    ASSERT_EQ(seenBoxes.size(), shown.empty() ? 0u : 1u) << (seenBoxes.empty() || seenBoxes[0].texts.empty() ? "" : seenBoxes[0].texts[0]);
+    ASSERT_EQ(seenBoxes.size(), shown.empty() ? 0u : 1u)
+        << (seenBoxes.empty() || seenBoxes[0].texts.empty() ? "" : seenBoxes[0].texts[0]);
     if (!shown.empty()) {
         EXPECT_EQ(seenBoxes[0].texts, std::vector<std::string>{shown});
     }
