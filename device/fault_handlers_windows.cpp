@@ -3,13 +3,18 @@
 // faults, a stack overflow, int3, any software exception (a C++ runtime's among them). The handler
 // lets the dispatcher finish and resume, on a stack of its own, in a small function that jumps
 // back to the call's start, where the fault is thrown as an error; anywhere else the exception
-// goes on its usual way. abort(), which the C runtime makes a signal, is taken by a handler of
-// that signal in the same way. A process that ends during a guarded call is seen by the callback of
-// a fiber-local slot, which the system runs as the process ends whichever way it is ended.
+// goes on its usual way. An exception raised inside one of the library's own exception handlers
+// never gets that far: the dispatcher gives it to the faulting handler again, which faults again,
+// until the stack is used up. A vectored handler, which sees every exception before any handler
+// of the chain does, takes it instead. abort(), which the C runtime makes a signal, is taken by a
+// handler of that signal in the same way. A process that ends during a guarded call is seen by the
+// callback of a fiber-local slot, which the system runs as the process ends whichever way it is
+// ended.
 
 #include "device/fault_handlers.h"
 
 #include "device/calling_convention.h"
+#include "device/foreign_exception.h"
 
 #include <windows.h>
 
@@ -60,6 +65,13 @@ GuardedCall* resuming = nullptr;
 // ends in abort() too.
 constexpr DWORD abortCalled = 0xE0414254;
 
+// The kind of fault that stands for one inside the library's own exception handler; the fault
+// itself is kept as its detail.
+constexpr DWORD faultInsideHandler = 0xE0484E44;
+
+// The direction flag of EFLAGS, which the library may have left set when it faulted.
+constexpr DWORD directionFlag = 0x400;
+
 void (*previousAbortHandler)(int) = SIG_DFL;
 
 // The C runtime takes the handler away before it runs it; it is put back each time.
@@ -87,22 +99,94 @@ void recordFault(GuardedCall& call, const EXCEPTION_RECORD& record) {
     } else {
         call.fault.address = reinterpret_cast<std::uintptr_t>(record.ExceptionAddress);
     }
+    call.fault.parameterCount = record.NumberParameters;
+    for (DWORD i = 0; i < record.NumberParameters && i < 4; ++i)
+        call.fault.parameters[i] = static_cast<std::uintptr_t>(record.ExceptionInformation[i]);
 }
 
 #if defined(__i386__)
+// Has the dispatcher resume execution in resumeAtCallStart, on the stack kept for it, with the
+// direction flag clear, as compiled code expects it.
+void resumeAtCallStartOf(GuardedCall& call, CONTEXT& context) {
+    resuming = &call;
+    context.Esp = reinterpret_cast<DWORD>(resumeStackTop) - sizeof(DWORD);
+    context.Eip = reinterpret_cast<DWORD>(&resumeAtCallStart);
+    context.EFlags &= ~directionFlag;
+}
+
 EXCEPTION_DISPOSITION __cdecl onException(EXCEPTION_RECORD* record, void* frame, CONTEXT* context,
                                           void*) {
     if ((record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) || !resumeStackTop)
         return ExceptionContinueSearch;
     GuardedCall* call = static_cast<ExceptionRegistration*>(frame)->call;
     recordFault(*call, *record);
-    resuming = call;
-    context->Esp = reinterpret_cast<DWORD>(resumeStackTop) - sizeof(DWORD);
-    context->Eip = reinterpret_cast<DWORD>(&resumeAtCallStart);
+    resumeAtCallStartOf(*call, *context);
     // Execution goes on, though not where the exception was raised; a C++ runtime raises its
     // exceptions as ones that may not go on.
     record->ExceptionFlags &= ~DWORD(EXCEPTION_NONCONTINUABLE);
     return ExceptionContinueExecution;
+}
+
+// While the dispatcher runs a handler of the chain, it puts a record of its own at the chain's
+// head, whose handler answers an exception raised inside that handler. That handler is found
+// once, as the guard is installed, by raising an exception that a handler of ours looks at.
+void* dispatcherNestedHandler = nullptr;
+constexpr DWORD probeException = 0xE0505242;
+
+EXCEPTION_DISPOSITION __cdecl onProbe(EXCEPTION_RECORD* record, void* frame, CONTEXT*, void*) {
+    if (record->ExceptionCode != probeException ||
+        (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)))
+        return ExceptionContinueSearch;
+    auto* head = static_cast<ExceptionRegistration*>(currentPlatformState());
+    if (head != frame)
+        dispatcherNestedHandler = head->handler;
+    return ExceptionContinueExecution;
+}
+
+void findDispatcherNestedHandler() {
+    ExceptionRegistration probe = {static_cast<ExceptionRegistration*>(currentPlatformState()),
+                                   reinterpret_cast<void*>(&onProbe), nullptr};
+    enterExceptionChain(&probe);
+    RaiseException(probeException, 0, 0, nullptr);
+    enterExceptionChain(probe.next);
+}
+
+// Whether a record of the chain lies where records can: aligned, within the thread's stack.
+bool onThreadStack(const ExceptionRegistration* record) {
+    std::uintptr_t base = 0;
+    std::uintptr_t limit = 0;
+    asm volatile("movl %%fs:4, %0\n\tmovl %%fs:8, %1" : "=r"(base), "=r"(limit));
+    const auto address = reinterpret_cast<std::uintptr_t>(record);
+    return address % 4 == 0 && address >= limit && address + sizeof *record <= base;
+}
+
+// Takes an exception raised inside a handler that the library's frames put into the chain during
+// a guarded call: the chain then holds, above the call's own record, the dispatcher's record for
+// a handler it runs. Left alone where the handler has handlers of its own above that record,
+// which may take it, unless it is the second such exception in a row.
+LONG CALLBACK onExceptionInsideHandler(EXCEPTION_POINTERS* pointers) {
+    if (!dispatcherNestedHandler || !resumeStackTop || !innermostGuardedCall())
+        return EXCEPTION_CONTINUE_SEARCH;
+    auto* const head = static_cast<ExceptionRegistration*>(currentPlatformState());
+    int dispatches = 0;
+    bool directly = false;
+    for (ExceptionRegistration* record = head; onThreadStack(record); record = record->next) {
+        if (record->handler == exceptionHandler()) {
+            if (dispatches == 0 || (!directly && dispatches < 2))
+                return EXCEPTION_CONTINUE_SEARCH;
+            GuardedCall& call = *record->call;
+            recordFault(call, *pointers->ExceptionRecord);
+            call.fault.detail = call.fault.kind;
+            call.fault.kind = static_cast<long>(faultInsideHandler);
+            resumeAtCallStartOf(call, *pointers->ContextRecord);
+            return EXCEPTION_CONTINUE_EXECUTION;
+        }
+        if (record->handler == dispatcherNestedHandler) {
+            directly = directly || record == head;
+            ++dispatches;
+        }
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
 }
 #else
 // Without a chain of handlers on the stack, a vectored handler takes the hardware faults.
@@ -116,6 +200,7 @@ LONG CALLBACK onVectoredException(EXCEPTION_POINTERS* pointers) {
     CONTEXT& context = *pointers->ContextRecord;
     context.Rsp = reinterpret_cast<DWORD64>(resumeStackTop) - sizeof(DWORD64);
     context.Rip = reinterpret_cast<DWORD64>(&resumeAtCallStart);
+    context.EFlags &= ~directionFlag;
     return EXCEPTION_CONTINUE_EXECUTION;
 }
 #endif
@@ -172,7 +257,10 @@ void installFaultHandlers() {
     const DWORD slot = FlsAlloc(onThreadDataEnd);
     if (slot != FLS_OUT_OF_INDEXES)
         FlsSetValue(slot, reinterpret_cast<void*>(1));
-#if !defined(__i386__)
+#if defined(__i386__)
+    findDispatcherNestedHandler();
+    AddVectoredExceptionHandler(1, onExceptionInsideHandler);
+#else
     AddVectoredExceptionHandler(1, onVectoredException);
 #endif
 }
@@ -205,12 +293,57 @@ void restoreAfterFault(const GuardedCall& call) {
 #if defined(__i386__)
     enterExceptionChain(static_cast<ExceptionRegistration*>(call.platformState));
 #endif
-    const DWORD code = static_cast<DWORD>(call.fault.kind);
+    // A fault inside the library's handler leaves behind what that fault would.
+    const DWORD kind = static_cast<DWORD>(call.fault.kind);
+    const DWORD code = kind == faultInsideHandler ? static_cast<DWORD>(call.fault.detail) : kind;
     if (isFloatingPoint(code))
         _fpreset();
     if (code == EXCEPTION_STACK_OVERFLOW)
         restoreStackGuard();
 }
+
+namespace {
+
+// A software exception by the runtime that raised it, the code kept for whoever knows it better.
+std::string describeSoftwareException(const Fault& fault) {
+    const DWORD code = static_cast<DWORD>(fault.kind);
+    const std::string number = " (exception " + hexadecimal(code) + ")";
+    switch (code) {
+    case msvcExceptionCode: {
+        const std::string type = msvcThrownType(fault.parameters, fault.parameterCount);
+        return "the library threw a C++ exception of Microsoft's runtime" +
+               (type.empty() ? std::string() : ", " + type) + number;
+    }
+    case delphiExceptionCode: {
+        const std::string type = delphiClassName(fault.parameters, fault.parameterCount);
+        return "the library raised a Delphi exception" +
+               (type.empty() ? std::string() : ", " + type) + number;
+    }
+    case 0xE0434352:
+    case 0xE0434F4D:
+        return "the library raised an exception of the .NET runtime" + number;
+    case 0xC0000409:
+        return "the library stopped itself: it found its stack overwritten or asked to end at "
+               "once" +
+               number;
+    case 0xC0000374:
+        return "the library's heap is corrupted" + number;
+    case 0xC0000417:
+        return "the library passed an invalid argument to its C runtime" + number;
+    case 0xC0000008:
+        return "the library used an invalid handle" + number;
+    case 0xC0000025:
+        return "the library went on after an exception that may not be continued" + number;
+    case 0xC0000026:
+        return "an exception handler of the library gave an invalid answer" + number;
+    case 0x80000001:
+        return "the library touched a guard page" + atAddress(fault.address) + number;
+    default:
+        return "the library raised exception " + hexadecimal(code);
+    }
+}
+
+} // namespace
 
 std::string describeFault(const Fault& fault) {
     const std::string at = atAddress(fault.address);
@@ -234,12 +367,31 @@ std::string describeFault(const Fault& fault) {
         return "integer overflow";
     case EXCEPTION_FLT_DIVIDE_BY_ZERO:
         return "floating-point division by zero";
+    case EXCEPTION_FLT_INVALID_OPERATION:
+        return "invalid floating-point operation";
+    case EXCEPTION_FLT_OVERFLOW:
+        return "floating-point overflow";
+    case EXCEPTION_FLT_UNDERFLOW:
+        return "floating-point underflow";
+    case EXCEPTION_FLT_INEXACT_RESULT:
+        return "inexact floating-point result";
+    case EXCEPTION_FLT_DENORMAL_OPERAND:
+        return "denormal floating-point operand";
+    case EXCEPTION_FLT_STACK_CHECK:
+        return "floating-point stack overflow or underflow";
     case EXCEPTION_STACK_OVERFLOW:
         return "stack overflow";
     case EXCEPTION_BREAKPOINT:
         return "breakpoint" + at;
     case abortCalled:
         return "the library called abort";
+    case faultInsideHandler: {
+        Fault inside = fault;
+        inside.kind = fault.detail;
+        inside.detail = 0;
+        return "the library faulted inside its own exception handler (" + describeFault(inside) +
+               ")";
+    }
     case stackMismatchException: {
         const long left = fault.detail;
         return "the library does not use the __stdcall calling convention (it " +
@@ -248,9 +400,7 @@ std::string describeFault(const Fault& fault) {
                ")";
     }
     default:
-        if (isFloatingPoint(code))
-            return "floating-point fault";
-        return "the library raised exception " + hexadecimal(code);
+        return describeSoftwareException(fault);
     }
 }
 

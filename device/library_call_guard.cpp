@@ -38,7 +38,7 @@ void reportCallThatEnded() {
 }
 
 GuardedCall::GuardedCall(const char* callName)
-    : name(callName), platformState(currentPlatformState()), outer_(innermost) {
+    : name(callName), platformState(currentPlatformState()), processorState_(), outer_(innermost) {
     innermost = this;
 #if defined(_WIN32) && defined(__i386__)
     registration_ = {static_cast<ExceptionRegistration*>(platformState), exceptionHandler(), this};
@@ -53,6 +53,7 @@ GuardedCall::~GuardedCall() {
 // Done before the fault is thrown too: a LibraryFault that nothing catches ends in abort() before
 // the destructor runs, and that abort() is none of the library's.
 void GuardedCall::leave() {
+    processorState_.restore();
 #if defined(_WIN32) && defined(__i386__)
     enterExceptionChain(registration_.next);
 #endif
@@ -67,6 +68,7 @@ void GuardedCall::raiseFault() {
 }
 
 void GuardedCall::raiseThrown() {
+    processorState_.restore();
     std::string what;
     try {
         throw;

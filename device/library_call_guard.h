@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/library_fault.h"
+#include "device/processor_state.h"
 
 #include <csetjmp>
 #include <cstdint>
@@ -21,7 +22,9 @@ namespace zembra::device {
 // run on an alternate stack, set up for the calling thread, so a library that overflows the stack
 // is caught too. On Windows every exception the library leaves unhandled is taken: hardware
 // faults, a stack overflow (after which the thread's stack guard is made whole again), int3 and
-// any software exception code, that of a C++ runtime's exceptions among them; and abort().
+// any software exception code, that of a C++ runtime's exceptions among them; a fault inside the
+// library's own exception handler; and abort(). After every call, however it ended, the
+// direction flag and the floating-point settings are the program's own again.
 void installLibraryCallGuard();
 
 namespace guard_detail {
@@ -35,10 +38,15 @@ using JumpBuffer = sigjmp_buf;
 // A fault as the handler saw it.
 struct Fault {
     long kind = 0;              // the signal, or the exception code on Windows
-    long detail = 0;            // the signal's code, the kind of access or the bytes left on the
-                                // stack on Windows
+    long detail = 0;            // the signal's code, the kind of access, the bytes left on the
+                                // stack or the code of a fault inside the library's own
+                                // exception handler on Windows
     std::uintptr_t address = 0; // the memory address involved, where there is one
-#ifndef _WIN32
+#ifdef _WIN32
+    // The exception's first parameters, from which a foreign runtime's exception is named.
+    unsigned long parameterCount = 0;
+    std::uintptr_t parameters[4] = {};
+#else
     sigset_t mask; // the signal mask of the interrupted call, restored after the jump back
 #endif
 };
@@ -77,9 +85,11 @@ public:
     void* const platformState; // what the fault handling must restore, if anything
 
 private:
-    // Takes the call out of the chains of calls and of exception handlers; done once or more.
+    // Takes the call out of the chains of calls and of exception handlers, and gives the program
+    // its processor state back; done once or more.
     void leave();
 
+    const ProcessorState processorState_;
     GuardedCall* const outer_;
 #if defined(_WIN32) && defined(__i386__)
     ExceptionRegistration registration_;

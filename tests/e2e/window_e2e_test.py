@@ -683,6 +683,37 @@ class TitleTest(unittest.TestCase):
                 running.stop()
 
 
+class LibraryStateTest(unittest.TestCase):
+    """A library that leaves the processor's floating-point settings or direction flag changed:
+    the window goes on drawing and calling as if it had not."""
+
+    def test_window_goes_on_after_the_library_changed_the_processor_state(self):
+        if not OPTIONS.faulting_library:
+            self.skipTest("no --faulting-library given")
+        folder = tempfile.mkdtemp(prefix="state-", dir=DESK.folder)
+        program = os.path.join(folder, "zembra_dll_example")
+        shutil.copy2(OPTIONS.program, program)
+        shutil.copy2(OPTIONS.faulting_library, os.path.join(folder, "libzembra.so"))
+        settings = {"ZEMBRA_MISBEHAVE": ",".join([
+            "QSetPins=trap-all", "QShiftByte=x87-unmasked", "QCheckGoButton=mxcsr-unmasked",
+            "QCloseZembra=direction-flag"])}
+        running = RunningProgram(settings=settings, program=program)
+        self.addCleanup(running.stop)
+        running.wait_for_window()
+        label = running.accessible("Label1")
+        # Each click draws the button pressed and released again, after the call.
+        for button in ("Button7", "Button9", "Button11", "Button2", "Button5"):
+            running.click(button)
+
+        def shown():
+            running.check_alive()
+            label.clear_cache()
+            return label.get_name() == "Returned value: 002A"
+        wait_until(shown, "Label1 after AGet, which this library answers with 42")
+        running.check_alive()
+        running.stop()
+
+
 class DesktopTest(ProgramTestCase):
     """The program on a desktop: a window manager that frames its windows, and the desktop's
     resolution set as desktops set it."""

@@ -25,6 +25,9 @@
 //                        table of the library holds (on Windows, msvcrt.dll's)
 //   exit-process-looked-up:N  on Windows call ExitProcess(N) so; elsewhere as exit-looked-up
 //   raise:CODE           on Windows raise the software exception CODE (hexadecimal)
+//   raise-delphi         on 32-bit Windows raise an exception as Delphi's runtime raises one,
+//                        of an object of the class EProgrammerOffline; with :forged, of an
+//                        "object" at address 0x10
 //   debug-output         on Windows call OutputDebugString, which raises an exception and handles
 //                        it itself, then answer
 //   slow                 take 20 ms, then answer
@@ -32,6 +35,14 @@
 //                        message_pump.h)
 //   pump-messages:MS     run the thread's message loop for MS milliseconds, then answer
 //   pump-eating-quit:MS  the same, and drop a WM_QUIT it meets (Windows)
+//   direction-flag       set the direction flag, then answer; with :fault, then read address 0x10
+//   x87-unmasked         leave the x87 control word 0 (every exception unmasked), then answer
+//   mxcsr-unmasked       leave MXCSR with every exception unmasked, rounding toward zero, then
+//                        answer
+//   trap-all             on Linux feenableexcept(FE_ALL_EXCEPT), then answer
+//   report-mxcsr         (the Q entry points) answer the MXCSR found on entry
+//   fault-in-handler     on 32-bit Windows put a handler into the thread's chain of exception
+//                        handlers that itself reads address 0x10, then read address 0x10
 //   overrun:N            (AGetProgList) fill the list and N entries past its capacity
 //   store-nothing        (AGet, AGetProgList) answer 1 and store nothing
 //   store-wrong          (AGetProgList) by capacity: 2 stores a count of 5 above it, 3 an entry
@@ -59,6 +70,7 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <fenv.h>
 #include <unistd.h>
 #endif
 
@@ -141,6 +153,76 @@ template <typename Function> Function lookedUp(const char*, const char* name) {
 }
 #endif
 
+#if defined(_WIN32) && defined(__i386__)
+// A handler of the library's own that faults each time it is asked about an exception.
+EXCEPTION_DISPOSITION __cdecl faultingHandler(EXCEPTION_RECORD* record, void*, CONTEXT*, void*) {
+    if (!(record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)))
+        static_cast<void>(*reinterpret_cast<volatile std::int32_t*>(faultingAddress));
+    return ExceptionContinueSearch;
+}
+
+// Faults with faultingHandler first in the thread's chain of handlers, as a library's own
+// __try would put its handler there.
+void faultUnderFaultingHandler() {
+    struct {
+        void* next;
+        void* handler;
+    } registration;
+    asm volatile("movl %%fs:0, %0" : "=r"(registration.next));
+    registration.handler = reinterpret_cast<void*>(&faultingHandler);
+    asm volatile("movl %0, %%fs:0" : : "r"(&registration) : "memory");
+    static_cast<void>(*reinterpret_cast<volatile std::int32_t*>(faultingAddress));
+    asm volatile("movl %0, %%fs:0" : : "r"(registration.next) : "memory");
+}
+#endif
+
+#if defined(_WIN32) && defined(__i386__)
+// A class as Delphi 2009 and later lay it out: its table of virtual methods, with a pointer to
+// the table itself 88 bytes in front of it and one to the class's name, a length byte and the
+// characters, 56 bytes in front.
+struct DelphiClass {
+    std::uintptr_t front[22];
+    std::uintptr_t methods[1];
+};
+DelphiClass delphiClass;
+const char delphiClassName[] = "\x12"
+                               "EProgrammerOffline";
+const std::uintptr_t* delphiObject[1];
+
+// Raises the exception as Delphi's runtime does: the address raised at, then the object, then
+// five registers.
+void raiseDelphiException(bool forged) {
+    delphiClass.front[0] = reinterpret_cast<std::uintptr_t>(delphiClass.methods);
+    delphiClass.front[8] = reinterpret_cast<std::uintptr_t>(delphiClassName);
+    delphiObject[0] = delphiClass.methods;
+    const ULONG_PTR parameters[7] = {reinterpret_cast<ULONG_PTR>(&raiseDelphiException),
+                                     forged ? ULONG_PTR(0x10)
+                                            : reinterpret_cast<ULONG_PTR>(delphiObject)};
+    RaiseException(0x0EEDFADE, EXCEPTION_NONCONTINUABLE, 7, parameters);
+}
+#endif
+
+// Leaves the processor state changed as the behaviour says, as the last thing before the entry
+// point returns, so that none of the library's own code runs with it.
+void leaveStateChanged(const Behaviour& behaviour) {
+    [[maybe_unused]] const std::string_view what = behaviour.what;
+#if defined(__i386__) || defined(__x86_64__)
+    if (what == "direction-flag") {
+        asm volatile("std" ::: "memory");
+    } else if (what == "x87-unmasked") {
+        const std::uint16_t control = 0;
+        asm volatile("fldcw %0" : : "m"(control));
+    } else if (what == "mxcsr-unmasked") {
+        const std::uint32_t mxcsr = 0x6000;
+        asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+    }
+#endif
+#if defined(__GLIBC__)
+    if (what == "trap-all")
+        feenableexcept(FE_ALL_EXCEPT);
+#endif
+}
+
 int overflowStack(int depth) {
     volatile char frame[4096];
     frame[0] = static_cast<char>(depth);
@@ -212,6 +294,10 @@ void misbehave(const Behaviour& behaviour) {
                 behaviour.argument.empty() ? "0" : behaviour.argument.data(), nullptr, 16)),
             0, 0, nullptr);
 #endif
+    } else if (what == "raise-delphi") {
+#if defined(_WIN32) && defined(__i386__)
+        raiseDelphiException(behaviour.argument == "forged");
+#endif
     } else if (what == "debug-output") {
 #ifdef _WIN32
         // Raises an exception of its own and handles it.
@@ -225,6 +311,15 @@ void misbehave(const Behaviour& behaviour) {
         misbehaving::pumpMessages(number(behaviour), false);
     } else if (what == "pump-eating-quit") {
         misbehaving::pumpMessages(number(behaviour), true);
+    } else if (what == "direction-flag" && behaviour.argument == "fault") {
+#if defined(__i386__) || defined(__x86_64__)
+        asm volatile("std" ::: "memory");
+#endif
+        static_cast<void>(*reinterpret_cast<volatile std::int32_t*>(faultingAddress));
+    } else if (what == "fault-in-handler") {
+#if defined(_WIN32) && defined(__i386__)
+        faultUnderFaultingHandler();
+#endif
     }
 }
 
@@ -257,8 +352,19 @@ struct Call {
     const char* name;
 
     template <typename... Integers> std::int32_t operator()(Integers... arguments) const {
-        misbehave(behaviourOf(name));
-        return answer(name, arguments...);
+#if defined(__i386__) || defined(__x86_64__)
+        std::uint32_t found = 0;
+        asm volatile("stmxcsr %0" : "=m"(found));
+#endif
+        const Behaviour behaviour = behaviourOf(name);
+#if defined(__i386__) || defined(__x86_64__)
+        if (behaviour.what == "report-mxcsr")
+            return static_cast<std::int32_t>(found);
+#endif
+        misbehave(behaviour);
+        const std::int32_t result = answer(name, arguments...);
+        leaveStateChanged(behaviour);
+        return result;
     }
 
     std::int32_t operator()(std::int32_t* value) const {
@@ -266,6 +372,7 @@ struct Call {
         misbehave(behaviour);
         if (behaviour.what != "store-nothing")
             *value = 42;
+        leaveStateChanged(behaviour);
         return 1;
     }
 

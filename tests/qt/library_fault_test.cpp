@@ -1,7 +1,8 @@
 // The window on a library that faults, through the real binding: each fault inside a click's call
 // is shown in the stop box, naming the entry point and the fault, and the window goes on; so is
 // an attempt to end the process. A list written past its capacity is shown the same way and
-// leaves Label3 as it was.
+// leaves Label3 as it was. A library that leaves the processor's floating-point settings or
+// direction flag changed changes nothing for the window.
 
 #include "device/library_binding.h"
 #include "qt/maintest.h"
@@ -10,6 +11,8 @@
 
 #include <QMessageBox>
 #include <QtTest>
+
+#include <fenv.h>
 
 #include <cstdlib>
 #include <memory>
@@ -93,6 +96,46 @@ private slots:
         QVERIFY2(text.startsWith(textStart) && text.endsWith(textEnd), qPrintable(text));
         QCOMPARE(form_->Label3->text(), list);
         // The window and the library both go on.
+        QTest::mouseClick(form_->Button5, Qt::LeftButton);
+        QCOMPARE(form_->Label1->text(), QStringLiteral("Returned value: 002A"));
+    }
+
+    void processorStateChangedByTheLibraryChangesNothing_data() {
+        QTest::addColumn<QByteArray>("misbehaviour");
+        QTest::addColumn<QString>("boxText");
+        QTest::newRow("direction flag") << QByteArray("QGetPins=direction-flag") << "";
+        QTest::newRow("direction flag, then a fault")
+            << QByteArray("QGetPins=direction-flag:fault")
+            << "QGetPins: invalid memory access at address 0x10.";
+        QTest::newRow("x87 exceptions unmasked") << QByteArray("QGetPins=x87-unmasked") << "";
+        QTest::newRow("SSE exceptions unmasked") << QByteArray("QGetPins=mxcsr-unmasked") << "";
+        QTest::newRow("every exception trapping") << QByteArray("QGetPins=trap-all") << "";
+    }
+
+    // Had the library's state stayed, the next drawing would die of SIGFPE, or copy backwards.
+    void processorStateChangedByTheLibraryChangesNothing() {
+        QFETCH(QByteArray, misbehaviour);
+        QFETCH(QString, boxText);
+
+        qputenv("ZEMBRA_MISBEHAVE", misbehaviour);
+        int boxes = 0;
+        QString text;
+        {
+            const zembra::testing::BoxCloser closer([&](QMessageBox& box) {
+                if (++boxes == 1)
+                    text = box.text();
+            });
+            QTest::mouseClick(form_->Button8, Qt::LeftButton);
+        }
+        qunsetenv("ZEMBRA_MISBEHAVE");
+        QCOMPARE(boxes, boxText.isEmpty() ? 0 : 1);
+        QCOMPARE(text, boxText);
+        QCOMPARE(fegetexcept(), 0);
+
+        QVERIFY(!form_->grab().isNull());
+        QTest::mouseClick(form_->Button13, Qt::LeftButton);
+        QCOMPARE(form_->Label3->text(),
+                 QStringLiteral("6, F00000, F00001, F00002, F00003, F00004, F00005"));
         QTest::mouseClick(form_->Button5, Qt::LeftButton);
         QCOMPARE(form_->Label1->text(), QStringLiteral("Returned value: 002A"));
     }

@@ -362,7 +362,8 @@ TEST(ReplayProgram, ACallThatMisbehavesIsReportedWithItsLine) {
         {"QShiftByte=stack-overflow", "QShiftByte 7 1", 3,
          ":2: QShiftByte: stack overflow (in the call QShiftByte 7 1)"},
         {"QShiftByte=raise:0xE06D7363", "QShiftByte 7 1", 3,
-         ":2: QShiftByte: the library raised exception 0xE06D7363 (in the call QShiftByte 7 1)"},
+         ":2: QShiftByte: the library threw a C++ exception of Microsoft's runtime (exception "
+         "0xE06D7363) (in the call QShiftByte 7 1)"},
         // A C++ runtime linked into the library has exceptions of its own, which end in abort().
         {"QShiftByte=throw", "QShiftByte 7 1", 3,
          ":2: QShiftByte: the library called abort (in the call QShiftByte 7 1)"},

@@ -1,12 +1,15 @@
 // An error raised while a click is handled is shown in the stop box over the hidden window: the
 // error's text with its period, the program's title, the stop icon and an OK button. Once the
-// box is closed the window goes on as it was; so it does after a library tried to end the process.
+// box is closed the window goes on as it was. So it does after a library that tried to end the
+// process, changed the processor's state, faulted inside its own exception handler or threw a C++
+// exception of Microsoft's runtime, through the real binding.
 
 #include "device/library_binding.h"
 #include "tests/win32/hidden_window.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ostream>
 #include <stdexcept>
@@ -99,7 +102,8 @@ const Failure failures[] = {
     {"", ""},
 };
 
-class ErrorBoxTest : public HiddenWindowTest, public ::testing::WithParamInterface<Failure> {
+// A hidden window whose stop boxes are read and closed as they are shown.
+class BoxReadingTest : public HiddenWindowTest {
 protected:
     void SetUp() override {
         HiddenWindowTest::SetUp();
@@ -113,6 +117,8 @@ protected:
 
     UINT_PTR timer_ = 0;
 };
+
+class ErrorBoxTest : public BoxReadingTest, public ::testing::WithParamInterface<Failure> {};
 
 TEST_P(ErrorBoxTest, ShowsTheErrorThenTheWindowGoesOn) {
     FailingProgrammer failing;
@@ -174,5 +180,75 @@ TEST_F(ErrorBoxTest, ALibraryThatTriesToEndTheProcessIsShownAndTheWindowGoesOn) 
         EXPECT_EQ(seenBoxes.size(), 1u);
     }
 }
+
+// What a misbehaving library does on QGetPins (Button8), and the box it gives, if any.
+struct Misbehaviour {
+    const char* library;
+    const char* setting;
+    const char* shown;
+};
+
+void PrintTo(const Misbehaviour& m, std::ostream* out) {
+    *out << m.setting;
+}
+
+const Misbehaviour misbehaviours[] = {
+    {ZEMBRA_MISBEHAVING_PATH, "QGetPins=direction-flag", ""},
+    {ZEMBRA_MISBEHAVING_PATH, "QGetPins=direction-flag:fault",
+     "QGetPins: invalid memory access at address 0x10."},
+    {ZEMBRA_MISBEHAVING_PATH, "QGetPins=x87-unmasked", ""},
+    {ZEMBRA_MISBEHAVING_PATH, "QGetPins=mxcsr-unmasked", ""},
+    {ZEMBRA_MISBEHAVING_PATH, "QGetPins=fault-in-handler",
+     "QGetPins: the library faulted inside its own exception handler (invalid memory access at "
+     "address 0x10)"},
+    {ZEMBRA_MISBEHAVING_MSVC_PATH, "QGetPins=throw",
+     "QGetPins: the library threw a C++ exception of Microsoft's runtime, std::runtime_error "
+     "(exception 0xE06D7363)"},
+};
+
+// The x87 control word, MXCSR and the direction flag.
+std::string processorState() {
+    std::uint16_t x87Control = 0;
+    std::uint32_t mxcsr = 0;
+    std::uint32_t flags = 0;
+    asm volatile("fnstcw %0\n\tstmxcsr %1\n\tpushf\n\tpop %2"
+                 : "=m"(x87Control), "=m"(mxcsr), "=r"(flags));
+    return std::to_string(x87Control) + " " + std::to_string(mxcsr) + " " +
+           std::to_string(flags & 0x400);
+}
+
+class LibraryErrorBoxTest : public BoxReadingTest,
+                            public ::testing::WithParamInterface<Misbehaviour> {};
+
+TEST_P(LibraryErrorBoxTest, TheWindowGoesOnAsItWas) {
+    const Misbehaviour& misbehaviour = GetParam();
+    auto bound = zembra::device::LibraryBinding::bind(misbehaviour.library);
+    ASSERT_TRUE(bound.binding) << bound.error;
+    open(*bound.binding);
+    _putenv_s("ZEMBRA_MISBEHAVE", misbehaviour.setting);
+    const std::string before = processorState();
+
+    click(form().Button8);
+    _putenv_s("ZEMBRA_MISBEHAVE", "");
+    EXPECT_EQ(processorState(), before);
+    const std::string shown = misbehaviour.shown;
+    ASSERT_EQ(seenBoxes.size(), shown.empty() ? 0u : 1u)
+        << (seenBoxes.empty() || seenBoxes[0].texts.empty() ? "" : seenBoxes[0].texts[0]);
+    if (!shown.empty()) {
+        EXPECT_EQ(seenBoxes[0].texts, std::vector<std::string>{shown});
+    }
+
+    // Work that traps or copies backwards had the library's state stayed; then the next call.
+    volatile double one = 1.0;
+    volatile double zero = 0.0;
+    volatile double quotient = one / 3.0 + one / zero;
+    static_cast<void>(quotient);
+    RedrawWindow(window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    click(form().Button5);
+    EXPECT_EQ(windowText(form().Label1), "Returned value: 002A");
+    open(programmer());
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, LibraryErrorBoxTest, ::testing::ValuesIn(misbehaviours));
 
 } // namespace

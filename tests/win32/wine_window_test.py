@@ -14,7 +14,7 @@ Windows program has.
     wine_window_test.py --reader EXE --work-folder DIR --prefix-template DIR
                         [--program EXE --simulator DLL --table-writer EXE]
                         [--broken-library DLL] [--tracer DLL] [--faulting-library DLL]
-                        [--cdecl-library DLL] [--decorated-library DLL]
+                        [--cdecl-library DLL] [--decorated-library DLL] [--msvc-library DLL]
                         [--package ZIP] [--without-bitmap-fonts]
                         [--bare-window EXE] [unittest arguments]
 """
@@ -719,8 +719,11 @@ class ErrorBoxTest(ProgramTestCase):
         ("Button9", "QShiftByte: stack overflow."),  # the stack's guard was put back
         ("Button7", "QSetPins: illegal instruction at address 0x"),
         ("Button3", "QSetActiveLED: breakpoint at address 0x"),
-        ("Button4", "QPoweronVdd: the library raised exception 0xE06D7363."),
-        ("Button6", "QPoweroffVdd: the library raised exception 0x0EEDFADE."),
+        # A text that ends in ")" is given no period.
+        ("Button4", "QPoweronVdd: the library threw a C++ exception of Microsoft's runtime "
+                    "(exception 0xE06D7363)", False),
+        ("Button6", "QPoweroffVdd: the library raised a Delphi exception (exception 0x0EEDFADE)",
+         False),
         ("Button12", "QCheckSupplyVoltage: the library raised exception 0xE0001234."),
         ("Button10", "QShiftByte_OutIn: the library raised exception 0x20000001."),
         ("Button11", "QCheckGoButton: integer division by zero."),
@@ -754,12 +757,53 @@ class ErrorBoxTest(ProgramTestCase):
     def test_each_fault_shown_then_the_window_goes_on(self):
         program = install("beside-faulting-library", OPTIONS.faulting_library)
         running = self.start(settings={"ZEMBRA_MISBEHAVE": self.MISBEHAVIOUR}, program=program)
-        for button, text in self.BOXES:
+        for button, text, *period in self.BOXES:
             with self.subTest(button=button):
-                self.expect_box(running, program, button, text)
+                self.expect_box(running, program, button, text, *period)
         # This library's AGet stores 42.
         running.click("Button5")
         running.expect_control("Label1", "AGet after the faults", text="Returned value: 002A")
+
+    # Calls that leave the processor's floating-point settings or direction flag changed, and
+    # a fault inside the library's own exception handler.
+    STATE_MISBEHAVIOUR = ",".join([
+        "QSetPins=x87-unmasked", "QShiftByte=mxcsr-unmasked", "QCheckGoButton=direction-flag",
+        "QCloseZembra=direction-flag:fault", "QGetPins=fault-in-handler"])
+
+    def test_processor_state_and_a_fault_in_its_handler(self):
+        program = install("beside-faulting-library", OPTIONS.faulting_library)
+        running = self.start(settings={"ZEMBRA_MISBEHAVE": self.STATE_MISBEHAVIOUR},
+                             program=program)
+        # No box, and the window goes on drawing and answering.
+        for button in ("Button7", "Button9", "Button11"):
+            running.click(button)
+        running.click("Button5")
+        running.expect_control("Label1", "AGet after the changed state",
+                               text="Returned value: 002A")
+        self.expect_box(running, program, "Button2",
+                        "QCloseZembra: invalid memory access at address 0x10.")
+        self.expect_box(running, program, "Button8",
+                        "QGetPins: the library faulted inside its own exception handler (invalid "
+                        "memory access at address 0x10)", period=False)
+        running.click("Button13")
+        running.expect_control("Label3", "AGetProgList after the faults",
+                               text="6, F00000, F00001, F00002, F00003, F00004, F00005")
+
+    def test_exception_of_microsofts_runtime_named_by_its_type(self):
+        if not OPTIONS.msvc_library:
+            self.skipTest("no --msvc-library given")
+        program = install("beside-msvc-library", OPTIONS.msvc_library)
+        running = self.start(settings={"ZEMBRA_MISBEHAVE": "QGetPins=throw,QShiftByte=throw-int"},
+                             program=program)
+        self.expect_box(running, program, "Button8",
+                        "QGetPins: the library threw a C++ exception of Microsoft's runtime, "
+                        "std::runtime_error (exception 0xE06D7363)", period=False)
+        self.expect_box(running, program, "Button9",
+                        "QShiftByte: the library threw a C++ exception of Microsoft's runtime, "
+                        "int (exception 0xE06D7363)", period=False)
+        # This library's AGet stores 42 too.
+        running.click("Button5")
+        running.expect_control("Label1", "AGet after the exceptions", text="Returned value: 002A")
 
     def test_cdecl_library_shown_then_the_window_goes_on(self):
         if not OPTIONS.cdecl_library:
@@ -1033,6 +1077,8 @@ def main():
     parser.add_argument("--tracer", help="the tracer's zembra.dll")
     parser.add_argument("--faulting-library", help="the misbehaving zembra.dll")
     parser.add_argument("--cdecl-library", help="the misbehaving zembra.dll built as __cdecl")
+    parser.add_argument("--msvc-library",
+                        help="the misbehaving zembra.dll built as Microsoft's toolchain builds it")
     parser.add_argument("--decorated-library",
                         help="the misbehaving zembra.dll with decorated names")
     parser.add_argument("--package", help="the zip made for users")
