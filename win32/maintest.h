@@ -2,7 +2,7 @@
 
 #include "device/programmer.h"
 #include "win32/keyboard_navigation.h"
-#include "win32/scrolled_area.h"
+#include "win32/scrolled_client_area.h"
 #include "window/call_gate.h"
 #include "window/control_list.h"
 #include "window/control_values.h"

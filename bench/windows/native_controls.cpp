@@ -4,10 +4,10 @@
 // else: no library, no subclassing, no keyboard handling, no scrolling. What the tool pays beyond
 // this at start-up and in memory is its own work.
 
-#include "win32/form_class.h"
 #include "win32/form_label.h"
 #include "win32/form_panel.h"
 #include "win32/wide_text.h"
+#include "win32/window_class.h"
 #include "win32/window_font.h"
 #include "window/control_table.h"
 #include "window/layout_scaling.h"

@@ -1,4 +1,4 @@
-#include "win32/screen_reader_name.h"
+#include "win32/form_accessibility.h"
 
 #include "win32/wide_text.h"
 

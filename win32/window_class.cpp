@@ -1,4 +1,4 @@
-#include "win32/form_class.h"
+#include "win32/window_class.h"
 
 #include "win32/resource_ids.h"
 

@@ -1,4 +1,4 @@
-#include "win32/scrolled_area.h"
+#include "win32/scrolled_client_area.h"
 
 #include <algorithm>
 
