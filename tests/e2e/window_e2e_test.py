@@ -840,16 +840,24 @@ class CommandLineTest(ProgramTestCase):
 
 class RefusalTest(unittest.TestCase, RefusalScenarios):
     library_file_name = "libzembra.so"
+    cut_short_line = r"/libzembra\.so: it is cut short: 4000 bytes, its segments need \d+$"
 
-    def refused_line(self, broken=False, library=None):
+    def refused_line(self, broken=False, cut_short=None):
         """The program copied into a folder of its own, without a library beside it, with the
-        one that lacks QGetPins or with the library given: no window made on the display, no
-        call, a status that is not 0 (kept as refused_status), and one line on standard error,
-        which is given."""
+        one that lacks QGetPins or with the first cut_short bytes of the simulator: no window
+        made on the display, no call, a status that is not 0 (kept as refused_status), and one
+        line on standard error, which is given."""
+        library = None
         if broken:
             if not OPTIONS.broken_library:
                 self.skipTest("no --broken-library given")
             library = OPTIONS.broken_library
+        if cut_short:
+            simulator = os.path.join(os.path.dirname(OPTIONS.program), "libzembra.so")
+            library = os.path.join(tempfile.mkdtemp(prefix="cut-", dir=DESK.folder),
+                                   "libzembra.so")
+            with open(simulator, "rb") as whole, open(library, "wb") as part:
+                part.write(whole.read(cut_short))
         folder = tempfile.mkdtemp(prefix="refusal-", dir=DESK.folder)
         program = os.path.join(folder, os.path.basename(OPTIONS.program))
         shutil.copy2(OPTIONS.program, program)
@@ -883,18 +891,6 @@ class RefusalTest(unittest.TestCase, RefusalScenarios):
         lines = stderr.splitlines()
         self.assertEqual(len(lines), 1, f"one line on standard error, got:\n{stderr}")
         return lines[0]
-
-    def test_library_cut_short(self):
-        # A partial copy of the simulator beside the program: refused before it is mapped, which
-        # would end the program with SIGBUS.
-        simulator = os.path.join(os.path.dirname(OPTIONS.program), "libzembra.so")
-        cut = os.path.join(tempfile.mkdtemp(prefix="cut-", dir=DESK.folder), "libzembra.so")
-        with open(simulator, "rb") as whole, open(cut, "wb") as part:
-            part.write(whole.read(4000))
-        line = self.refused_line(library=cut)
-        self.assertEqual(self.refused_status, 1, "exit status")
-        self.assertRegex(line, r"/libzembra\.so: it is cut short: 4000 bytes, "
-                               r"its segments need \d+$")
 
 
 # README.md: the fenced block after a line "<!-- run -->" is run; the one after "<!-- output -->"

@@ -264,3 +264,11 @@ class RefusalScenarios:
         self.assertIn(self.library_file_name, line)
         named = re.findall(r"\b(?:Q[A-Za-z_]+|AGet[A-Za-z]*)\b", line)
         self.assertEqual(named, ["QGetPins"], f"the entry points named in {line!r}")
+
+    def test_library_cut_short(self):
+        # A partial copy of the simulator beside the program: refused before it is mapped, which
+        # would end the program with a fault. The desk gives the line's end as its platform
+        # words it (cut_short_line), and the status is that of every refusal, 1.
+        line = self.refused_line(cut_short=4000)
+        self.assertEqual(self.refused_status, 1, "exit status")
+        self.assertRegex(line, self.cut_short_line)

@@ -640,8 +640,15 @@ class RefusalTest(ProgramTestCase, RefusalScenarios):
     line to standard error, and exits with 1 without ever making its window."""
 
     library_file_name = "zembra.dll"
+    cut_short_line = r"\\zembra\.dll is cut short: 4000 bytes, its sections need \d+$"
+    refused_status = 1  # refused() requires it
 
-    def refused_line(self, broken):
+    def refused_line(self, broken=False, cut_short=None):
+        if cut_short:
+            cut = os.path.join(DESK.folder, "cut-short.dll")
+            with open(OPTIONS.simulator, "rb") as whole, open(cut, "wb") as part:
+                part.write(whole.read(cut_short))
+            return self.refused("beside-cut-library", cut)
         if not broken:
             return self.refused("without-library")
         if not OPTIONS.broken_library:
@@ -693,13 +700,6 @@ class RefusalTest(ProgramTestCase, RefusalScenarios):
     def test_library_in_the_working_directory_is_not_loaded(self):
         line = self.refused("library-in-working-directory", working_library=OPTIONS.simulator)
         self.assertIn("zembra.dll", line)
-
-    def test_library_cut_short(self):
-        cut = os.path.join(DESK.folder, "cut-short.dll")
-        with open(OPTIONS.simulator, "rb") as whole, open(cut, "wb") as part:
-            part.write(whole.read(4000))
-        line = self.refused("beside-cut-library", cut)
-        self.assertRegex(line, r"\\zembra\.dll is cut short: 4000 bytes, its sections need \d+$")
 
 
 class ErrorBoxTest(ProgramTestCase):
