@@ -1,0 +1,260 @@
+// The real zembra_replay's options for a bench and a CI server, end to end against the real
+// simulator made to hang, take its time or read another supply: each option's effect seen in
+// the simulator's trace, the replay's lines, its status and its report.
+
+#include "tests/support/child_process.h"
+#include "tests/support/trace_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+#include <vector>
+
+using namespace zembra::testing;
+
+namespace {
+
+const std::string replayProgram = ZEMBRA_REPLAY_PATH;
+
+// The simulator beside the replay at its defaults, tracing to simulatorTrace.
+Environment simulatorEnvironment(const std::string& simulatorTrace) {
+    return {
+        {"ZEMBRA_SIM_TRACE", simulatorTrace},
+        {"ZEMBRA_TRACE_TARGET", std::nullopt},
+        {"ZEMBRA_TRACE_FILE", std::nullopt},
+        {"LD_LIBRARY_PATH", std::nullopt},
+    };
+}
+
+// A session recorded by the tracer on a good board: a supply of 5000 mV.
+std::string goodBoardSession() {
+    const std::string input = temporaryPath("good_board.trace");
+    writeFile(input, "# recorded on board 1\n"
+                     "QOpenZembra -1 -> 1 12us\n"
+                     "QCheckSupplyVoltage -> 1 3us\n"
+                     "AGet -> 1 value 5000 1us\n"
+                     "QSetPins 86 -> 1 2us\n"
+                     "QGetPins -> 1 2us\n"
+                     "AGet -> 1 value 86 1us\n");
+    return input;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(ReplayOptionsProgram, ATimeoutEndsAHungCallWithTheLinesBeforeItWritten) {
+    const std::string input = temporaryPath("hangs.trace");
+    writeFile(input, "QOpenZembra -1\nQSetPins 85\nQGetPins\nQCloseZembra\n");
+    const std::string simulatorTrace = temporaryPath("hangs.simtrace");
+    const std::string report = temporaryPath("hangs.xml");
+    auto environment = simulatorEnvironment(simulatorTrace);
+    environment["ZEMBRA_SIM_HANG"] = "QGetPins";
+    const ChildRun run = runChild(
+        replayProgram, {"--timeout", "0.5", "--junit", report, "--summary", input}, environment);
+    EXPECT_EQ(run.exitCode, 5) << run.errors;
+    // Standard output is a file: the lines were still in the buffer when the call hung.
+    EXPECT_EQ(untimedLines(run.output),
+              (std::vector<std::string>{"QOpenZembra -1 -> 1 Tus", "QSetPins 85 -> 1 Tus"}));
+    const std::vector<std::string> errors = linesOf(run.errors);
+    ASSERT_EQ(errors.size(), 3u) << run.errors;
+    EXPECT_EQ(errors[0], input + ":3: QGetPins had not returned after 0.5 seconds; the replay "
+                                 "ends, as a call can't be taken back");
+    EXPECT_EQ(errors[1].rfind("QOpenZembra: 1 call, 0 differed, mean ", 0), 0u) << errors[1];
+    EXPECT_EQ(errors[2].rfind("QSetPins: 1 call, 0 differed, mean ", 0), 0u) << errors[2];
+    // The call was made, and none after it.
+    EXPECT_EQ(linesOf(fileText(simulatorTrace)),
+              (std::vector<std::string>{"QOpenZembra -1", "QSetPins 85", "QGetPins"}));
+    const std::string xml = fileText(report);
+    EXPECT_NE(xml.find("tests=\"3\" failures=\"0\" errors=\"1\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("name=\"3: QGetPins\" time=\"0.000000\">\n    <error message=\"did not "
+                       "return within 0.5 seconds\">"),
+              std::string::npos)
+        << xml;
+
+    // Calls that return in time are made as without the option.
+    const ChildRun inTime =
+        runChild(replayProgram, {"--timeout", "5", input}, simulatorEnvironment(""));
+    EXPECT_EQ(inTime.exitCode, 0) << inTime.errors;
+    EXPECT_EQ(untimedLines(inTime.output).size(), 4u);
+}
+
+// The next board reads 5,100 mV: within 2%, beyond 1%; the other answers are still exact.
+TEST(ReplayOptionsProgram, ATolerancePassesANearSupplyAndNamesTheLimitItBroke) {
+    const std::string input = goodBoardSession();
+    const struct {
+        std::vector<std::string> tolerances;
+        std::string supply;
+        int status;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {{}, "5100", 1, {"4: expected value 5000 got value 5100"}},
+        {{"QCheckSupplyVoltage=2%"}, "5100", 0, {}},
+        {{"QCheckSupplyVoltage=100"}, "4900", 0, {}},
+        {{"QCheckSupplyVoltage=1%"},
+         "5100",
+         1,
+         {"4: expected value 5000 got value 5100, beyond QCheckSupplyVoltage=1% (at most 50 "
+          "off)"}},
+        {{"QCheckSupplyVoltage=99"},
+         "4900",
+         1,
+         {"4: expected value 5000 got value 4900, beyond QCheckSupplyVoltage=99 (at most 99 "
+          "off)"}},
+        // A tolerance for the pins' reply leaves the supply's exact.
+        {{"QGetPins=50%"}, "5100", 1, {"4: expected value 5000 got value 5100"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"--check"};
+        for (const std::string& tolerance : c.tolerances) {
+            arguments.push_back("--tolerance");
+            arguments.push_back(tolerance);
+        }
+        arguments.push_back(input);
+        auto environment = simulatorEnvironment("");
+        environment["ZEMBRA_SIM_SUPPLY_MV"] = c.supply;
+        const ChildRun run = runChild(replayProgram, arguments, environment);
+        SCOPED_TRACE(c.tolerances.empty() ? "no tolerance" : c.tolerances.front());
+        EXPECT_EQ(run.exitCode, c.status);
+        EXPECT_EQ(linesOf(run.errors), c.errors);
+        EXPECT_EQ(linesOf(run.output).size(), 6u);
+    }
+}
+
+// --lines picks the calls, --repeat makes them again, and each difference names its round.
+TEST(ReplayOptionsProgram, LinesAndRoundsPickAndRepeatTheCalls) {
+    const std::string input = goodBoardSession();
+    const std::string simulatorTrace = temporaryPath("rounds.simtrace");
+    auto environment = simulatorEnvironment(simulatorTrace);
+    environment["ZEMBRA_SIM_SUPPLY_MV"] = "4321";
+    const ChildRun run =
+        runChild(replayProgram, {"--check", "--lines", "2-4", "--repeat", "2", input}, environment);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(linesOf(fileText(simulatorTrace)),
+              (std::vector<std::string>{"QOpenZembra -1", "QCheckSupplyVoltage", "AGet",
+                                        "QOpenZembra -1", "QCheckSupplyVoltage", "AGet"}));
+    EXPECT_EQ(linesOf(run.errors),
+              (std::vector<std::string>{"round 1, 4: expected value 5000 got value 4321",
+                                        "round 2, 4: expected value 5000 got value 4321"}));
+    // A board as recorded passes every round; lines past the end of the file are no error.
+    const ChildRun passed =
+        runChild(replayProgram, {"--check", "--lines", "5-99", "--repeat", "3", input},
+                 simulatorEnvironment(""));
+    EXPECT_EQ(passed.exitCode, 1); // QSetPins on a programmer not opened answers 0
+    const ChildRun whole =
+        runChild(replayProgram, {"--check", "--repeat", "3", input}, simulatorEnvironment(""));
+    EXPECT_EQ(whole.exitCode, 0) << whole.errors;
+    EXPECT_EQ(linesOf(whole.output).size(), 18u);
+}
+
+TEST(ReplayOptionsProgram, AJUnitReportHasATestcaseForEachCallAndAFailureForEachDifference) {
+    const std::string input = goodBoardSession();
+    const std::string report = temporaryPath("board2.xml");
+    auto environment = simulatorEnvironment("");
+    environment["ZEMBRA_SIM_SUPPLY_MV"] = "4321";
+    const ChildRun run = runChild(
+        replayProgram, {"--check", "--repeat", "2", "--junit", report, input}, environment);
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string xml = fileText(report);
+    EXPECT_EQ(
+        xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites>\n<testsuite name=\"" +
+                      input + "\" tests=\"12\" failures=\"2\" errors=\"0\" time=\"",
+                  0),
+        0u)
+        << xml;
+    EXPECT_EQ(occurrences(xml, "<testcase "), 12u);
+    for (const char* round : {"round 1, ", "round 2, "}) {
+        EXPECT_NE(xml.find(std::string("name=\"") + round + "5: QSetPins 86\""), std::string::npos)
+            << xml;
+        EXPECT_NE(xml.find(std::string("name=\"") + round + "4: AGet\" time=\"0.0000"),
+                  std::string::npos)
+            << xml;
+    }
+    EXPECT_EQ(occurrences(xml, "<failure message=\"expected value 5000 got value 4321\">expected "
+                               "value 5000 got value 4321</failure>"),
+              2u)
+        << xml;
+    EXPECT_EQ(xml.substr(xml.size() - 27), "</testsuite>\n</testsuites>\n");
+}
+
+TEST(ReplayOptionsProgram, ASummaryCountsTheCallsOfEachEntryPointAndTheirTimes) {
+    const std::string input = goodBoardSession();
+    auto environment = simulatorEnvironment("");
+    environment["ZEMBRA_SIM_SUPPLY_MV"] = "4321";
+    environment["ZEMBRA_SIM_DELAY_MS"] = "QCheckSupplyVoltage:60";
+    const ChildRun run =
+        runChild(replayProgram, {"--check", "--repeat", "2", "--summary", input}, environment);
+    EXPECT_EQ(run.exitCode, 1);
+    std::vector<std::string> summary = linesOf(run.errors);
+    ASSERT_EQ(summary.size(), 7u) << run.errors; // two differences, then five entry points
+    summary.erase(summary.begin(), summary.begin() + 2);
+    const std::regex line("([A-Za-z]+): (\\d+) calls, (\\d+) differed, mean (\\d+)us, longest "
+                          "(\\d+)us");
+    const struct {
+        const char* name;
+        int calls;
+        int differed;
+    } expected[] = {
+        {"QOpenZembra", 2, 0},         {"QSetPins", 2, 0}, {"QGetPins", 2, 0},
+        {"QCheckSupplyVoltage", 2, 0}, {"AGet", 4, 2},
+    };
+    for (std::size_t i = 0; i < summary.size(); ++i) {
+        std::smatch parts;
+        ASSERT_TRUE(std::regex_match(summary[i], parts, line)) << summary[i];
+        EXPECT_EQ(parts[1], expected[i].name);
+        EXPECT_EQ(std::stoi(parts[2]), expected[i].calls) << summary[i];
+        EXPECT_EQ(std::stoi(parts[3]), expected[i].differed) << summary[i];
+        EXPECT_LE(std::stoll(parts[4]), std::stoll(parts[5])) << summary[i];
+        if (summary[i].rfind("QCheckSupplyVoltage", 0) == 0) {
+            EXPECT_GE(std::stoll(parts[4]), 60000) << summary[i];
+        }
+    }
+}
+
+// --pace MS waits between the calls; the simulator's delay is the hardware's own time.
+TEST(ReplayOptionsProgram, AFixedPaceWaitsBetweenTheCalls) {
+    const std::string input = temporaryPath("paced.trace");
+    writeFile(input, "QOpenZembra -1\nQPoweronVdd 10000\nQCheckSupplyVoltage\nAGet\n");
+    const auto begun = std::chrono::steady_clock::now();
+    const ChildRun run =
+        runChild(replayProgram, {"--pace", "250", input}, simulatorEnvironment(""));
+    const auto took = std::chrono::steady_clock::now() - begun;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(untimedLines(run.output).back(), "AGet -> 1 value 5000 Tus");
+    EXPECT_GE(took, std::chrono::milliseconds(750));
+}
+
+TEST(ReplayOptionsProgram, BadValuesAreRefusedInOneLineBeforeAnyCall) {
+    const std::string input = goodBoardSession();
+    const std::vector<std::vector<std::string>> cases = {
+        {"--pace", "soon"},
+        {"--timeout", "-1"},
+        {"--check", "--tolerance", "QCheckSupplyVoltage=2.5%"},
+        {"--tolerance", "QCheckSupplyVoltage=2%"},
+        {"--lines", "9-1"},
+        {"--repeat", "many"},
+        {"--junit", temporaryPath("no_such_folder") + "/report.xml"},
+        {"--summary", "--junit"},
+    };
+    for (std::vector<std::string> arguments : cases) {
+        SCOPED_TRACE(arguments.front() + " " + arguments.back());
+        arguments.push_back(input);
+        if (arguments[1] == "--junit")
+            arguments.pop_back(); // the report's path missing: the input is taken for it
+        const std::string simulatorTrace = temporaryPath("refused.simtrace");
+        const ChildRun run =
+            runChild(replayProgram, arguments, simulatorEnvironment(simulatorTrace));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(linesOf(run.errors).size(), 1u) << run.errors;
+        EXPECT_EQ(run.errors.rfind("zembra_replay: ", 0), 0u) << run.errors;
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(fileText(simulatorTrace), "");
+    }
+}
+
+} // namespace
