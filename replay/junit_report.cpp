@@ -25,6 +25,16 @@ std::string secondsText(std::int64_t microseconds) {
     return text;
 }
 
+// A testcase's class: the trace's file name without its folder, with no "." in it, since a CI
+// server takes what comes before a "." as a package.
+std::string className(const std::string& suiteName) {
+    std::string name = suiteName.substr(suiteName.find_last_of("/\\") + 1);
+    for (char& c : name)
+        if (c == '.')
+            c = '_';
+    return name;
+}
+
 } // namespace
 
 std::string xmlEscaped(const std::string& text) {
@@ -96,13 +106,14 @@ bool JunitReport::write(std::string& problem) {
         microseconds += c.microseconds > 0 ? c.microseconds : 0;
     }
     const std::string suite = xmlEscaped(suiteName_);
+    const std::string testClass = xmlEscaped(className(suiteName_));
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     xml += "<testsuites>\n<testsuite name=\"" + suite + "\" tests=\"" +
            std::to_string(cases_.size()) + "\" failures=\"" + std::to_string(failures) +
            "\" errors=\"" + std::to_string(errors) + "\" time=\"" + secondsText(microseconds) +
            "\">\n";
     for (const Case& c : cases_) {
-        xml += "  <testcase classname=\"" + suite + "\" name=\"" + xmlEscaped(c.name) +
+        xml += "  <testcase classname=\"" + testClass + "\" name=\"" + xmlEscaped(c.name) +
                "\" time=\"" + secondsText(c.microseconds > 0 ? c.microseconds : 0) + "\"";
         if (c.failures.empty() && c.error.empty()) {
             xml += "/>\n";

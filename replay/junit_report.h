@@ -11,7 +11,8 @@
 namespace zembra::replay {
 
 // --junit FILE: the replay as a JUnit XML report, for a CI server to show which call differed:
-// one testsuite named by the trace, one testcase per call made, named by its line and call
+// one testsuite named by the trace, one testcase per call made, of the class named by the
+// trace's file name ("board1_trace"), named by its line and call
 // ("3: QShiftByte 165 3", with "round 2, " before it when the session is repeated), a failure for
 // each difference from the recording and an error for a call that faulted or did not return.
 class JunitReport {

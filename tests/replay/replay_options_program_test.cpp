@@ -167,7 +167,10 @@ TEST(ReplayOptionsProgram, AJUnitReportHasATestcaseForEachCallAndAFailureForEach
                   0),
         0u)
         << xml;
-    EXPECT_EQ(occurrences(xml, "<testcase "), 12u);
+    // Of a class named by the trace's file name, without a "." that a CI server would take
+    // for a package's.
+    EXPECT_EQ(occurrences(xml, "<testcase classname=\"zembra_test_"), 12u);
+    EXPECT_EQ(occurrences(xml, "_good_board_trace\" name=\""), 12u);
     for (const char* round : {"round 1, ", "round 2, "}) {
         EXPECT_NE(xml.find(std::string("name=\"") + round + "5: QSetPins 86\""), std::string::npos)
             << xml;
