@@ -7,6 +7,17 @@
 
 namespace zembra::replay {
 
+namespace {
+
+// Sleeps until then at the least: a system whose sleeps are counted in whole milliseconds
+// (Windows) may wake a little early.
+void waitUntil(std::chrono::steady_clock::time_point then) {
+    while (std::chrono::steady_clock::now() < then)
+        std::this_thread::sleep_until(then);
+}
+
+} // namespace
+
 std::optional<Pace> parsePace(std::string_view text, std::string& problem) {
     if (text == "recorded")
         return Pace{true, 0};
@@ -28,14 +39,14 @@ void PaceKeeper::waitBefore(const RecordedCall& call) {
     first_ = false;
     if (!pace_.recorded) {
         if (!first)
-            std::this_thread::sleep_for(std::chrono::milliseconds(pace_.milliseconds));
+            waitUntil(Clock::now() + std::chrono::milliseconds(pace_.milliseconds));
         return;
     }
     const std::optional<std::int64_t> previousStart = previousStart_;
     previousStart_ = call.startMicroseconds;
     if (previousStart && call.startMicroseconds && *call.startMicroseconds > *previousStart)
-        std::this_thread::sleep_until(
-            previousMade_ + std::chrono::microseconds(*call.startMicroseconds - *previousStart));
+        waitUntil(previousMade_ +
+                  std::chrono::microseconds(*call.startMicroseconds - *previousStart));
     previousMade_ = Clock::now();
 }
 

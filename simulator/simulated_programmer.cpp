@@ -39,8 +39,13 @@ void SimulatedProgrammer::takeTime(std::size_t entryPoint) const {
     if (settings_.hangs[entryPoint])
         for (;;)
             std::this_thread::sleep_for(std::chrono::hours(1));
-    if (const std::int64_t delay = settings_.delayMilliseconds[entryPoint])
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    // At the least the delay: a system whose sleeps are counted in whole milliseconds (Windows)
+    // may wake a little early.
+    if (const std::int64_t delay = settings_.delayMilliseconds[entryPoint]) {
+        const auto then = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
+        while (std::chrono::steady_clock::now() < then)
+            std::this_thread::sleep_until(then);
+    }
 }
 
 std::int32_t SimulatedProgrammer::reply(std::int32_t value) {
