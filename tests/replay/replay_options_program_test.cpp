@@ -2,6 +2,7 @@
 // simulator made to hang, take its time or read another supply: each option's effect seen in
 // the simulator's trace, the replay's lines, its status and its report.
 
+#include "device/full_path.h"
 #include "tests/support/child_process.h"
 #include "tests/support/trace_lines.h"
 
@@ -230,6 +231,54 @@ TEST(ReplayOptionsProgram, AFixedPaceWaitsBetweenTheCalls) {
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(untimedLines(run.output).back(), "AGet -> 1 value 5000 Tus");
     EXPECT_GE(took, std::chrono::milliseconds(750));
+}
+
+// The starts of the calls a trace records, in microseconds since its session began, from the
+// lines of their ends.
+std::vector<std::int64_t> recordedStarts(const std::string& trace) {
+    std::vector<std::int64_t> starts;
+    for (const std::string& line : linesOf(trace)) {
+        std::string_view rest = line;
+        const auto origin = zembra::trace_line::readOrigin(rest);
+        if (origin && rest.find(" -> ") != std::string_view::npos)
+            starts.push_back(origin->startMicroseconds);
+    }
+    return starts;
+}
+
+// --pace recorded on a real recording: a session made through the tracer with gaps of its own
+// is made again through the tracer, whose second recording shows the same gaps kept.
+TEST(ReplayOptionsProgram, TheRecordedPaceIsKeptWhenARecordingIsMadeAgain) {
+    const std::string session = temporaryPath("gaps.simtrace");
+    writeFile(session, "QOpenZembra -1\nQPoweronVdd 10000\nQCheckSupplyVoltage\nAGet\n");
+    auto environment = simulatorEnvironment("");
+    environment["ZEMBRA_TRACE_TARGET"] = zembra::device::fullPath(ZEMBRA_SIMULATOR_PATH);
+    // The board takes its time after power-on: the first recording's gap after QPoweronVdd is
+    // 300 ms longer.
+    const std::string first = temporaryPath("gaps_first.trace");
+    environment["ZEMBRA_TRACE_FILE"] = first;
+    environment["ZEMBRA_SIM_DELAY_MS"] = "QPoweronVdd:300";
+    const ChildRun recorded = runChild(
+        replayProgram, {"--pace", "100", "--library", ZEMBRA_TRACER_PATH, session}, environment);
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.errors;
+
+    const std::string second = temporaryPath("gaps_second.trace");
+    environment["ZEMBRA_TRACE_FILE"] = second;
+    environment["ZEMBRA_SIM_DELAY_MS"] = std::nullopt;
+    const ChildRun replayed = runChild(
+        replayProgram, {"--pace", "recorded", "--check", "--library", ZEMBRA_TRACER_PATH, first},
+        environment);
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.errors;
+    const std::vector<std::int64_t> firstStarts = recordedStarts(fileText(first));
+    const std::vector<std::int64_t> secondStarts = recordedStarts(fileText(second));
+    ASSERT_EQ(firstStarts.size(), 4u) << fileText(first);
+    ASSERT_EQ(secondStarts.size(), 4u) << fileText(second);
+    EXPECT_GE(firstStarts[2] - firstStarts[1], 400'000);
+    // Each replayed gap is the recorded one at the least; the tracer takes its time a few
+    // microseconds after the replay does.
+    for (std::size_t i = 1; i < 4; ++i)
+        EXPECT_GE(secondStarts[i] - secondStarts[i - 1], firstStarts[i] - firstStarts[i - 1] - 1000)
+            << i;
 }
 
 TEST(ReplayOptionsProgram, BadValuesAreRefusedInOneLineBeforeAnyCall) {
