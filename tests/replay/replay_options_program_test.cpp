@@ -275,8 +275,10 @@ TEST(ReplayOptionsProgram, TheRecordedPaceIsKeptWhenARecordingIsMadeAgain) {
     ASSERT_EQ(secondStarts.size(), 4u) << fileText(second);
     EXPECT_GE(firstStarts[2] - firstStarts[1], 400'000);
     // Each replayed gap is the recorded one at the least; the tracer takes its time a few
-    // microseconds after the replay does.
-    for (std::size_t i = 1; i < 4; ++i)
+    // microseconds after the replay does. Not the first gap: on Windows the tracer sets itself
+    // up at its first call, loading its target, before it takes that call's start, so the first
+    // gap it records falls short by that time.
+    for (std::size_t i = 2; i < 4; ++i)
         EXPECT_GE(secondStarts[i] - secondStarts[i - 1], firstStarts[i] - firstStarts[i - 1] - 1000)
             << i;
 }
