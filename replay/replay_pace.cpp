@@ -9,11 +9,25 @@ namespace zembra::replay {
 
 namespace {
 
-// Sleeps until then at the least: a system whose sleeps are counted in whole milliseconds
-// (Windows) may wake a little early.
+// How long before its time a wait stops sleeping and yields instead: a sleep may end later
+// than asked, by the system's timer slack (tens of microseconds on Linux) or its timer's tick
+// (up to 15.6 ms on Windows), which over a session of short gaps would add up to many times
+// the session's own length.
+#ifdef _WIN32
+constexpr std::chrono::milliseconds sleepMargin{16};
+#else
+constexpr std::chrono::milliseconds sleepMargin{2};
+#endif
+
+// Waits until then, neither earlier nor much later: asleep while there is time, then yielding.
 void waitUntil(std::chrono::steady_clock::time_point then) {
-    while (std::chrono::steady_clock::now() < then)
-        std::this_thread::sleep_until(then);
+    for (auto now = std::chrono::steady_clock::now(); now < then;
+         now = std::chrono::steady_clock::now()) {
+        if (then - now > sleepMargin)
+            std::this_thread::sleep_for(then - now - sleepMargin);
+        else
+            std::this_thread::yield();
+    }
 }
 
 } // namespace
