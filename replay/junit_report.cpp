@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace zembra::replay {
 
@@ -93,6 +94,10 @@ void JunitReport::add(int round, const RecordedCall& call, std::int64_t microsec
 
 void JunitReport::addError(int round, const RecordedCall& call, const std::string& message) {
     cases_.push_back({caseName(round, call), -1, {}, message});
+}
+
+void JunitReport::addFailure(std::string name, std::string message) {
+    cases_.push_back({std::move(name), 0, {std::move(message)}, std::string()});
 }
 
 bool JunitReport::write(std::string& problem) {

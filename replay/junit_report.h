@@ -29,6 +29,9 @@ public:
     void add(int round, const RecordedCall& call, std::int64_t microseconds,
              const std::vector<std::string>& differences);
     void addError(int round, const RecordedCall& call, const std::string& message);
+    // A testcase of the trace itself rather than of a call, failed: a line cut short when it
+    // was recorded, which --check counts as a difference.
+    void addFailure(std::string name, std::string message);
     // Writes the whole report into the file and closes it. False, with problem set, when it
     // could not be written.
     bool write(std::string& problem);

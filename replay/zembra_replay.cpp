@@ -104,6 +104,14 @@ int replay(const std::vector<std::string>& arguments) {
     for (const std::string& note : session.notes) {
         errors << note;
         errors.endLine();
+        // Counted as a difference with --check, so the report shows it as one too: named by its
+        // line, "4: the line was cut short when it was recorded".
+        if (junit && options.check) {
+            const std::string inFile = fileName + ":";
+            std::string name = note.rfind(inFile, 0) == 0 ? note.substr(inFile.size()) : note;
+            const std::size_t what = name.find(": ");
+            junit->addFailure(name, what == std::string::npos ? name : name.substr(what + 2));
+        }
     }
     reportUnfinishedCallsOn(out, errors);
     std::atexit(reportUnfinishedCall);

@@ -186,6 +186,49 @@ TEST(ReplayOptionsProgram, AJUnitReportHasATestcaseForEachCallAndAFailureForEach
     EXPECT_EQ(xml.substr(xml.size() - 27), "</testsuite>\n</testsuites>\n");
 }
 
+// A line cut short when it was recorded counts as a difference with --check: the report fails
+// it too, so that a CI server shows what the status says.
+TEST(ReplayOptionsProgram, AJUnitReportFailsALineCutShort) {
+    auto environment = simulatorEnvironment("");
+    environment["ZEMBRA_TRACE_TARGET"] = zembra::device::fullPath(ZEMBRA_SIMULATOR_PATH);
+    const std::string recording = temporaryPath("cut.trace");
+    environment["ZEMBRA_TRACE_FILE"] = recording;
+    const std::string session = temporaryPath("cut.simtrace");
+    writeFile(session, "QOpenZembra -1\nQSetPins 85\n");
+    ASSERT_EQ(
+        runChild(replayProgram, {"--library", ZEMBRA_TRACER_PATH, session}, environment).exitCode,
+        0);
+    // The disk filled up in the middle of the last line; the next session appends a call.
+    const std::string whole = fileText(recording);
+    writeFile(recording, whole.substr(0, whole.size() - 6));
+    writeFile(session, "QCloseZembra\n");
+    ASSERT_EQ(
+        runChild(replayProgram, {"--library", ZEMBRA_TRACER_PATH, session}, environment).exitCode,
+        0);
+
+    const std::string report = temporaryPath("cut.xml");
+    const ChildRun run = runChild(replayProgram, {"--check", "--junit", report, recording},
+                                  simulatorEnvironment(""));
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    // The cut line, then the call whose end it was, which the recording shows had not returned.
+    const std::vector<std::string> errors = linesOf(run.errors);
+    ASSERT_EQ(errors.size(), 2u) << run.errors;
+    const std::string cut = errors.front().substr(recording.size() + 1);
+    EXPECT_EQ(cut.substr(cut.find(':')), ": the line was cut short when it was recorded");
+    const std::string xml = fileText(report);
+    EXPECT_NE(xml.find("failures=\"1\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("name=\"" + cut +
+                       "\" time=\"0.000000\">\n    <failure message=\"the line "
+                       "was cut short when it was recorded\">"),
+              std::string::npos)
+        << xml;
+    // Without --check it is said, and no failure.
+    const ChildRun replayed =
+        runChild(replayProgram, {"--junit", report, recording}, simulatorEnvironment(""));
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.errors;
+    EXPECT_NE(fileText(report).find("failures=\"0\""), std::string::npos) << fileText(report);
+}
+
 TEST(ReplayOptionsProgram, ASummaryCountsTheCallsOfEachEntryPointAndTheirTimes) {
     const std::string input = goodBoardSession();
     auto environment = simulatorEnvironment("");
