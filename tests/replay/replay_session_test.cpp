@@ -267,7 +267,9 @@ TEST(ReplaySession, KeepsTheRecordedPace) {
     const auto begun = std::chrono::steady_clock::now();
     EXPECT_EQ(replayCalls(programmer, calls, "t", options, nullptr, out, problems), allAsRecorded);
     ASSERT_EQ(programmer.times.size(), 4u);
-    EXPECT_GE(programmer.times[1] - programmer.times[0], std::chrono::milliseconds(400));
+    // The gap is kept between the calls as the replay makes them; the library sees each a few
+    // microseconds after, and the first one (with memory still to be taken) a little later.
+    EXPECT_GE(programmer.times[1] - programmer.times[0], std::chrono::milliseconds(399));
     // The 58.6 s between the second start and the last are not waited: the third start is
     // unknown.
     EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(20));
