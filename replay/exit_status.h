@@ -9,6 +9,7 @@ enum ExitStatus : int {
     badInput = 2,        // bad command line, unreadable or bad input, or no library bound
     faultInCall = 3,     // a call faulted; the calls before it were made
     outputFailed = 4,    // standard output or error could not be written: no further call made
+    callTimedOut = 5,    // --timeout: a call had not returned in time; the process ended in it
 };
 
 } // namespace zembra::replay

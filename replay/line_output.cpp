@@ -145,10 +145,15 @@ void LineOutput::writeBuffer() {
 }
 
 void LineOutput::writeWholeLinesFromHandler() {
-#ifndef _WIN32
-    if (!text_ && !failed() && wholeLines_ > 0) {
-        [[maybe_unused]] const ssize_t written = write(descriptorOf(stream_), buffer_, wholeLines_);
-    }
+    if (text_ || failed() || wholeLines_ == 0)
+        return;
+#ifdef _WIN32
+    // Windows runs a console's interrupt handler on a thread of its own, where any call may be
+    // made; one write, as on POSIX.
+    DWORD written = 0;
+    WriteFile(handleOf(stream_), buffer_, DWORD(wholeLines_), &written, nullptr);
+#else
+    [[maybe_unused]] const ssize_t written = write(descriptorOf(stream_), buffer_, wholeLines_);
 #endif
 }
 

@@ -2,7 +2,9 @@
 
 #include "replay/call_line.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #endif
 
@@ -16,7 +18,23 @@ const RecordedCall* callMade = nullptr;
 LineOutput* lines = nullptr;
 LineOutput* problems = nullptr;
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The thread that makes the calls, held still while an interrupt writes its lines.
+HANDLE callingThread = nullptr;
+
+// Ctrl-C, Ctrl-Break or the console closed: the system runs this on a thread of its own while
+// the calling thread may still be inside a call, which may never return. The lines written, the
+// process ends at once with the status the system gives an interrupted program; ending it
+// through the library's own unloading could hang in that call's library.
+BOOL WINAPI writeLinesOnInterrupt(DWORD) {
+    if (callingThread)
+        SuspendThread(callingThread);
+    if (lines)
+        lines->writeWholeLinesFromHandler();
+    TerminateProcess(GetCurrentProcess(), UINT(STATUS_CONTROL_C_EXIT));
+    return TRUE;
+}
+#else
 extern "C" void writeLinesAndEnd(int signalNumber) {
     if (lines)
         lines->writeWholeLinesFromHandler();
@@ -39,7 +57,11 @@ UnfinishedCall::~UnfinishedCall() {
 void reportUnfinishedCallsOn(LineOutput& out, LineOutput& errors) {
     lines = &out;
     problems = &errors;
-#ifndef _WIN32
+#ifdef _WIN32
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &callingThread, 0,
+                    FALSE, DUPLICATE_SAME_ACCESS);
+    SetConsoleCtrlHandler(writeLinesOnInterrupt, TRUE);
+#else
     for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction action {};
         action.sa_handler = writeLinesAndEnd;

@@ -23,9 +23,9 @@ public:
 
 // Where the lines go when the process ends: what out holds is written first, so that the lines
 // of the calls made are not lost, then the report on errors. Both must live until the process
-// ends. On POSIX, an interrupt or termination signal (SIGINT, SIGTERM, SIGHUP), as when a call
-// hangs and the replay is stopped, still writes the whole lines out holds before the signal
-// ends the process.
+// ends. An interrupt or termination signal (SIGINT, SIGTERM, SIGHUP), as when a call hangs and
+// the replay is stopped, still writes the whole lines out holds before the signal ends the
+// process; on Windows, Ctrl-C, Ctrl-Break or the console closed do the same.
 void reportUnfinishedCallsOn(LineOutput& out, LineOutput& errors);
 
 extern "C" void reportUnfinishedCall();

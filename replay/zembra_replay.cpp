@@ -1,5 +1,5 @@
-// zembra_replay [--library PATH] [--check] FILE: makes the calls of a recorded trace again, in
-// order, through the programmer library, and prints each call's line as the tracer writes it.
+// zembra_replay [OPTION]... FILE: makes the calls of a recorded trace again, in order, through
+// the programmer library, and prints each call's line as the tracer writes it.
 
 #include "process/full_path.h"
 #include "device/library_binding.h"
@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -52,8 +53,11 @@ int replay(const std::vector<std::string>& arguments) {
     if (!parsed.options) {
         errors << "zembra_replay: " << parsed.problem;
         errors.endLine();
-        errors << usageText;
-        errors.endLine();
+        // A bad value is said in one line; a command line without anything gets the usage too.
+        if (arguments.empty()) {
+            errors << usageText;
+            errors.endLine();
+        }
         return ended(badInput);
     }
     const ReplayOptions& options = *parsed.options;
@@ -79,6 +83,16 @@ int replay(const std::vector<std::string>& arguments) {
         return ended(badInput);
     }
 
+    // The report's file is made before the library is bound: a path that can't be written is
+    // bad input, found before any call.
+    std::unique_ptr<JunitReport> junit;
+    if (options.junit) {
+        std::string unwritable;
+        junit = JunitReport::create(*options.junit, fileName, unwritable);
+        if (!junit)
+            return fail(unwritable);
+    }
+
     auto bound =
         options.library
             ? zembra::device::LibraryBinding::bind(zembra::process::fullPath(*options.library))
@@ -90,11 +104,19 @@ int replay(const std::vector<std::string>& arguments) {
     for (const std::string& note : session.notes) {
         errors << note;
         errors.endLine();
+        // Counted as a difference with --check, so the report shows it as one too: named by its
+        // line, "4: the line was cut short when it was recorded".
+        if (junit && options.check) {
+            const std::string inFile = fileName + ":";
+            std::string name = note.rfind(inFile, 0) == 0 ? note.substr(inFile.size()) : note;
+            const std::size_t what = name.find(": ");
+            junit->addFailure(name, what == std::string::npos ? name : name.substr(what + 2));
+        }
     }
     reportUnfinishedCallsOn(out, errors);
     std::atexit(reportUnfinishedCall);
     const int status =
-        replayCalls(*bound.binding, session.calls, fileName, options.check, out, errors);
+        replayCalls(*bound.binding, session.calls, fileName, options, junit.get(), out, errors);
     return ended(status == allAsRecorded && options.check && !session.notes.empty()
                      ? answersDiffered
                      : status);

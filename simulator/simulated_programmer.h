@@ -4,6 +4,8 @@
 #include "simulator/programmer_state.h"
 #include "simulator/simulator_settings.h"
 
+#include <cstddef>
+
 namespace zembra::simulator {
 
 // One programmer with an echoing target, behaving as the programmer library does. Requests
@@ -23,6 +25,9 @@ public:
 
 private:
     std::int32_t reply(std::int32_t value);
+    // What the settings make a call of the entry point at this position take: its delay, or
+    // for ever.
+    void takeTime(std::size_t entryPoint) const;
 
     SimulatorSettings settings_;
     ProgrammerState state_;

@@ -43,9 +43,10 @@ std::optional<std::string> environmentValue(const char* variable) {
 // The settings from the environment, with each malformed value reported on standard error.
 zembra::simulator::SimulatorSettings settingsFromEnvironment() {
     using namespace zembra::simulator;
-    const ParsedSettings parsed = parseSimulatorSettings({environmentValue(programmersVariable),
-                                                          environmentValue(goButtonVariable),
-                                                          environmentValue(supplyVariable)});
+    const ParsedSettings parsed = parseSimulatorSettings(
+        {environmentValue(programmersVariable), environmentValue(goButtonVariable),
+         environmentValue(supplyVariable), environmentValue(hangVariable),
+         environmentValue(delayVariable)});
     for (const std::string& problem : parsed.problems)
         zembra::trace_file::reportProblem(problem);
     return parsed.settings;

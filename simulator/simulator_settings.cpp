@@ -59,7 +59,8 @@ std::optional<bool> parsedGoButton(const std::string& text) {
     return std::nullopt;
 }
 
-std::optional<std::int32_t> parsedMillivolts(const std::string& text) {
+// A decimal number from 0 that fits 32 bits.
+std::optional<std::int32_t> parsedDecimal(const std::string& text) {
     if (text.empty())
         return std::nullopt;
     std::int64_t value = 0;
@@ -71,6 +72,62 @@ std::optional<std::int32_t> parsedMillivolts(const std::string& text) {
             return std::nullopt;
     }
     return std::int32_t(value);
+}
+
+// The position of the entry point named text in device::entryPointNames.
+std::optional<std::size_t> entryPointIndex(const std::string& text) {
+    for (std::size_t i = 0; i < std::size_t(device::entryPointCount); ++i)
+        if (text == device::entryPointNames[i])
+            return i;
+    return std::nullopt;
+}
+
+// The items of a comma-separated list, each trimmed; none when an item is empty.
+std::optional<std::vector<std::string>> listItems(const std::string& text) {
+    std::vector<std::string> items;
+    std::string::size_type start = 0;
+    while (true) {
+        const auto comma = text.find(',', start);
+        items.push_back(trimmed(text.substr(start, comma - start)));
+        if (items.back().empty())
+            return std::nullopt;
+        if (comma == std::string::npos)
+            return items;
+        start = comma + 1;
+    }
+}
+
+std::optional<std::array<bool, device::entryPointCount>> parsedHangs(const std::string& text) {
+    std::array<bool, device::entryPointCount> hangs{};
+    const auto items = listItems(text);
+    if (!items)
+        return std::nullopt;
+    for (const std::string& item : *items) {
+        const auto index = entryPointIndex(item);
+        if (!index)
+            return std::nullopt;
+        hangs[*index] = true;
+    }
+    return hangs;
+}
+
+std::optional<std::array<std::int64_t, device::entryPointCount>>
+parsedDelays(const std::string& text) {
+    std::array<std::int64_t, device::entryPointCount> delays{};
+    const auto items = listItems(text);
+    if (!items)
+        return std::nullopt;
+    for (const std::string& item : *items) {
+        const auto colon = item.find(':');
+        if (colon == std::string::npos)
+            return std::nullopt;
+        const auto index = entryPointIndex(trimmed(item.substr(0, colon)));
+        const auto milliseconds = parsedDecimal(trimmed(item.substr(colon + 1)));
+        if (!index || !milliseconds || *milliseconds > longestDelayMilliseconds)
+            return std::nullopt;
+        delays[*index] = *milliseconds;
+    }
+    return delays;
 }
 
 // Stores the parsed value of a variable that is set, or notes the problem and keeps the default.
@@ -95,8 +152,11 @@ ParsedSettings parseSimulatorSettings(const SettingValues& values) {
           parsed.problems);
     apply(goButtonVariable, values.goButton, parsedGoButton, parsed.settings.goButtonHeld,
           parsed.problems);
-    apply(supplyVariable, values.supplyMillivolts, parsedMillivolts,
-          parsed.settings.supplyMillivolts, parsed.problems);
+    apply(supplyVariable, values.supplyMillivolts, parsedDecimal, parsed.settings.supplyMillivolts,
+          parsed.problems);
+    apply(hangVariable, values.hangs, parsedHangs, parsed.settings.hangs, parsed.problems);
+    apply(delayVariable, values.delays, parsedDelays, parsed.settings.delayMilliseconds,
+          parsed.problems);
     return parsed;
 }
 

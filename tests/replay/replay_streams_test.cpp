@@ -91,6 +91,23 @@ TEST(ReplayStreams, AFailedWriteEndsTheReplayWithItsOwnStatus) {
     }
 }
 
+// Stopped inside a call, as a user stops a replay that hangs (a signal on POSIX, Ctrl-C at the
+// console on Windows), the replay still writes the lines of the calls it made, which its buffer
+// held.
+TEST(ReplayStreams, ReplayStoppedInACallKeepsTheLinesOfTheCallsMade) {
+    const std::string input = temporaryPath("stopped.trace");
+    writeFile(input, "QOpenZembra -1\nQSetPins 85\nAGet\nQGetPins\nQCloseZembra\n");
+    const ChildRun run = runChild(replayProgram, {"--library", ZEMBRA_STOPPED_PATH, input}, {});
+#ifdef _WIN32
+    EXPECT_EQ(run.exitCode, int(0xC000013A)); // STATUS_CONTROL_C_EXIT, as for any program
+#else
+    EXPECT_EQ(run.exitCode, -1); // ended by the signal
+#endif
+    EXPECT_EQ(untimedLines(run.output),
+              (std::vector<std::string>{"QOpenZembra -1 -> 1 Tus", "QSetPins 85 -> 1 Tus",
+                                        "AGet -> 1 value none Tus"}));
+}
+
 TEST(ReplayStreams, HelpThatCannotBeWrittenIsAFailedWrite) {
     const ChildRun run = runChild(replayProgram, {"--help"}, simulatorEnvironment(""),
                                   {std::nullopt, {Destination::goneReader}});
@@ -124,18 +141,6 @@ TEST(ReplayStreams, InputThatNeverEndsIsRefusedInOneLine) {
             << input;
         EXPECT_EQ(fileText(simulatorTrace), "") << input;
     }
-}
-
-// Stopped inside a call, as a user stops a replay that hangs, the replay still writes the lines
-// of the calls it made, which its buffer held.
-TEST(ReplayStreams, ReplayStoppedInACallKeepsTheLinesOfTheCallsMade) {
-    const std::string input = temporaryPath("stopped.trace");
-    writeFile(input, "QOpenZembra -1\nQSetPins 85\nAGet\nQGetPins\nQCloseZembra\n");
-    const ChildRun run = runChild(replayProgram, {"--library", ZEMBRA_STOPPED_PATH, input}, {});
-    EXPECT_EQ(run.exitCode, -1); // ended by the signal
-    EXPECT_EQ(untimedLines(run.output),
-              (std::vector<std::string>{"QOpenZembra -1 -> 1 Tus", "QSetPins 85 -> 1 Tus",
-                                        "AGet -> 1 value none Tus"}));
 }
 
 // A million recorded calls, answers and all, read and held before the first call: the last

@@ -1,5 +1,8 @@
-// A programmer library during whose QGetPins the process is stopped by SIGTERM, as when a call
-// hangs and the user stops the replay. Every other entry point answers 1 and stores nothing.
+// A programmer library during whose QGetPins the process is stopped, as when a call hangs and the
+// user stops the replay: on POSIX by SIGTERM; on Windows by Ctrl-C at the console, which the
+// system delivers as a thread of the process started at kernelbase's CtrlRoutine, as this
+// library starts it, while the call hangs. Every other entry point answers 1 and stores
+// nothing.
 
 #include "device/calling_convention.h"
 #include "device/entry_point_export.h"
@@ -8,10 +11,23 @@
 #include <csignal>
 #include <cstdint>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 extern "C" {
 
 ZEMBRA_EXPORT std::int32_t ZEMBRA_CALL QGetPins() {
+#ifdef _WIN32
+    const auto interrupt = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernelbase.dll"), "CtrlRoutine")));
+    if (interrupt)
+        CloseHandle(
+            CreateThread(nullptr, 0, interrupt, reinterpret_cast<void*>(CTRL_C_EVENT), 0, nullptr));
+    Sleep(INFINITE);
+#else
     std::raise(SIGTERM);
+#endif
     return 1;
 }
 ZEMBRA_EXPORT std::int32_t ZEMBRA_CALL QOpenZembra(std::int32_t) {

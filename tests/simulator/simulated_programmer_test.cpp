@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zembra::simulator {
@@ -237,6 +240,47 @@ TEST(SimulatedProgrammer, RefusesToListIntoNowhere) {
     EXPECT_EQ(programmer.AGetProgList(&serial, -1, &count), 0);
     EXPECT_EQ(serial, 0u);
     EXPECT_EQ(count, -1);
+}
+
+// The position of the entry point named name in the settings' tables.
+std::size_t entryPointIndex(const std::string& name) {
+    for (std::size_t i = 0; i < std::size_t(device::entryPointCount); ++i)
+        if (name == device::entryPointNames[i])
+            return i;
+    ADD_FAILURE() << name;
+    return 0;
+}
+
+// A delayed entry point takes at least its delay; the others answer at once.
+TEST(SimulatedProgrammer, TakesTheDelayItIsGiven) {
+    SimulatorSettings settings;
+    settings.delayMilliseconds[entryPointIndex("QCheckSupplyVoltage")] = 200;
+    SimulatedProgrammer programmer(settings);
+    const auto timedCall = [](const std::function<std::int32_t()>& call) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(call(), 1);
+        return std::chrono::steady_clock::now() - start;
+    };
+    EXPECT_LT(timedCall([&] { return programmer.QOpenZembra(-1); }),
+              std::chrono::milliseconds(100));
+    EXPECT_GE(timedCall([&] { return programmer.QCheckSupplyVoltage(); }),
+              std::chrono::milliseconds(200));
+    EXPECT_EQ(fetched(programmer), 5000);
+}
+
+// A hanging entry point does not return, while the others still answer. The call is left
+// hanging on a thread of its own, which the end of the test process ends.
+TEST(SimulatedProgrammer, NeverReturnsFromAnEntryPointThatHangs) {
+    SimulatorSettings settings;
+    settings.hangs[entryPointIndex("QGetPins")] = true;
+    static SimulatedProgrammer programmer(settings);
+    ASSERT_EQ(programmer.QOpenZembra(-1), 1);
+    std::packaged_task<std::int32_t()> hungCall([] { return programmer.QGetPins(); });
+    std::future<std::int32_t> returned = hungCall.get_future();
+    std::thread(std::move(hungCall)).detach();
+    EXPECT_EQ(returned.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    EXPECT_EQ(programmer.QCheckSupplyVoltage(), 1);
+    EXPECT_EQ(fetched(programmer), 5000);
 }
 
 } // namespace

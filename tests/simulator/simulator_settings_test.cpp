@@ -113,6 +113,65 @@ TEST(SimulatorSettings, ParsesTheVariables) {
     }
 }
 
+// Which entry points hang and how long each takes, by position in device::entryPointNames.
+TEST(SimulatorSettings, ParsesTheEntryPointsThatHangOrTakeTheirTime) {
+    constexpr std::size_t qGetPins = 6, qCheckSupplyVoltage = 10, aGet = 11;
+    ASSERT_STREQ(device::entryPointNames[qGetPins], "QGetPins");
+    ASSERT_STREQ(device::entryPointNames[qCheckSupplyVoltage], "QCheckSupplyVoltage");
+    ASSERT_STREQ(device::entryPointNames[aGet], "AGet");
+    const struct {
+        const char* name;
+        std::optional<std::string> hangs;
+        std::optional<std::string> delays;
+        std::vector<std::size_t> hanging;
+        std::vector<std::pair<std::size_t, std::int64_t>> delayed;
+        std::vector<std::string> problemVariables;
+    } cases[] = {
+        {"nothing set", std::nullopt, std::nullopt, {}, {}, {}},
+        {"one that hangs", "QGetPins", std::nullopt, {qGetPins}, {}, {}},
+        {"two that hang, with blanks", " QGetPins , AGet", std::nullopt, {qGetPins, aGet}, {}, {}},
+        {"delays",
+         std::nullopt,
+         "QCheckSupplyVoltage:1500, AGet : 0",
+         {},
+         {{qCheckSupplyVoltage, 1500}},
+         {}},
+        {"the longest delay", std::nullopt, "AGet:3600000", {}, {{aGet, 3600000}}, {}},
+        {"a name that is no entry point", "QGetPin", std::nullopt, {}, {}, {hangVariable}},
+        {"names in the wrong case", "qgetpins", std::nullopt, {}, {}, {hangVariable}},
+        {"an empty list of hangs", "", std::nullopt, {}, {}, {hangVariable}},
+        {"a trailing comma", "QGetPins,", std::nullopt, {}, {}, {hangVariable}},
+        {"a delay without its time", std::nullopt, "AGet", {}, {}, {delayVariable}},
+        {"a negative delay", std::nullopt, "AGet:-5", {}, {}, {delayVariable}},
+        {"a delay beyond an hour", std::nullopt, "AGet:3600001", {}, {}, {delayVariable}},
+        {"one bad delay drops the whole list",
+         "AGet",
+         "QGetPins:5,AGet:x",
+         {aGet},
+         {},
+         {delayVariable}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingValues values;
+        values.hangs = c.hangs;
+        values.delays = c.delays;
+        const ParsedSettings parsed = parseSimulatorSettings(values);
+        std::array<bool, device::entryPointCount> hangs{};
+        for (const std::size_t i : c.hanging)
+            hangs[i] = true;
+        std::array<std::int64_t, device::entryPointCount> delays{};
+        for (const auto& [i, milliseconds] : c.delayed)
+            delays[i] = milliseconds;
+        EXPECT_EQ(parsed.settings.hangs, hangs);
+        EXPECT_EQ(parsed.settings.delayMilliseconds, delays);
+        ASSERT_EQ(parsed.problems.size(), c.problemVariables.size());
+        for (std::size_t i = 0; i < parsed.problems.size(); ++i)
+            EXPECT_NE(parsed.problems[i].find(c.problemVariables[i]), std::string::npos)
+                << parsed.problems[i];
+    }
+}
+
 TEST(SimulatorSettings, ReportsAMalformedValueOnOneLine) {
     struct Case {
         SettingValues values;
