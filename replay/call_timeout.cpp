@@ -1,6 +1,6 @@
 #include "replay/call_timeout.h"
 
-#include "replay/message_text.h"
+#include "trace_line/message_text.h"
 
 #include <cstdlib>
 
@@ -33,7 +33,7 @@ std::optional<std::int64_t> parseTimeout(std::string_view text, std::string& pro
         return milliseconds;
     problem = "--timeout takes the seconds a call may take, more than 0 and at most " +
               std::to_string(longestTimeoutMilliseconds / 1000) +
-              ", with up to three decimals, not " + quotedInput(text);
+              ", with up to three decimals, not " + trace_line::quotedInput(text);
     return std::nullopt;
 }
 

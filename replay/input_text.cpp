@@ -1,6 +1,6 @@
 #include "replay/input_text.h"
 
-#include "replay/message_text.h"
+#include "trace_line/message_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -30,9 +30,9 @@ std::string readInput(const std::string& path, SessionReader& reader) {
     errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
-        return "cannot open " + shownPath(path) + ": " +
+        return "cannot open " + trace_line::shownPath(path) + ": " +
                (errno ? std::strerror(errno) : "open failed");
-    const std::string problem = readAll(file, shownPath(path), reader);
+    const std::string problem = readAll(file, trace_line::shownPath(path), reader);
     std::fclose(file);
     return problem;
 }

@@ -1,6 +1,6 @@
 #include "replay/junit_report.h"
 
-#include "replay/message_text.h"
+#include "trace_line/message_text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -73,7 +73,8 @@ std::unique_ptr<JunitReport> JunitReport::create(const std::string& path, std::s
                                                  std::string& problem) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
-        problem = "cannot write the JUnit report " + shownPath(path) + ": " + std::strerror(errno);
+        problem = "cannot write the JUnit report " + trace_line::shownPath(path) + ": " +
+                  std::strerror(errno);
         return nullptr;
     }
     return std::unique_ptr<JunitReport>(new JunitReport(file, path, std::move(suiteName)));
@@ -143,7 +144,8 @@ bool JunitReport::write(std::string& problem) {
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     if (!written || !closed) {
-        problem = "cannot write the JUnit report " + shownPath(path_) + ": " + std::strerror(errno);
+        problem = "cannot write the JUnit report " + trace_line::shownPath(path_) + ": " +
+                  std::strerror(errno);
         return false;
     }
     return true;

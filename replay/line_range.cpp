@@ -1,8 +1,8 @@
 #include "replay/line_range.h"
 
-#include "replay/decimal_text.h"
-#include "replay/message_text.h"
 #include "replay/session_reader.h"
+#include "trace_line/decimal_text.h"
+#include "trace_line/message_text.h"
 
 #include <algorithm>
 
@@ -13,8 +13,8 @@ std::optional<LineRange> parseLineRange(std::string_view text, std::string& prob
     if (dash != std::string_view::npos && dash > 0) {
         const std::string_view firstText = text.substr(0, dash);
         const std::string_view lastText = text.substr(dash + 1);
-        const auto first = decimalValue(firstText);
-        const auto last = decimalValue(lastText);
+        const auto first = trace_line::decimalValue(firstText);
+        const auto last = trace_line::decimalValue(lastText);
         // decimalValue takes a sign; a range is written with digits only.
         if (first && last && firstText.front() != '-' && !lastText.empty() &&
             lastText.front() != '-' && *first >= 1 && *first <= *last) {
@@ -23,7 +23,7 @@ std::optional<LineRange> parseLineRange(std::string_view text, std::string& prob
         }
     }
     problem = "--lines takes A-B, the first and the last line to replay, 1 <= A <= B, not " +
-              quotedInput(text);
+              trace_line::quotedInput(text);
     return std::nullopt;
 }
 

@@ -1,19 +1,19 @@
 #include "replay/replay_options.h"
 
 #include "replay/call_timeout.h"
-#include "replay/decimal_text.h"
-#include "replay/message_text.h"
+#include "trace_line/decimal_text.h"
+#include "trace_line/message_text.h"
 
 namespace zembra::replay {
 
 namespace {
 
 std::optional<int> parseRepeat(std::string_view text, std::string& problem) {
-    const auto rounds = decimalValue(text);
+    const auto rounds = trace_line::decimalValue(text);
     if (rounds && *rounds >= 1 && *rounds <= mostRounds)
         return int(*rounds);
     problem = "--repeat takes how many times to make the session, 1 to " +
-              std::to_string(mostRounds) + ", not " + quotedInput(text);
+              std::to_string(mostRounds) + ", not " + trace_line::quotedInput(text);
     return std::nullopt;
 }
 
@@ -79,9 +79,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             if (!parsed)
                 return {std::nullopt, problem};
         } else if (isOption) {
-            return {std::nullopt, "unknown option " + shownPath(argument)};
+            return {std::nullopt, "unknown option " + trace_line::shownPath(argument)};
         } else if (input) {
-            return {std::nullopt, "one input only, not also " + shownPath(argument)};
+            return {std::nullopt, "one input only, not also " + trace_line::shownPath(argument)};
         } else {
             input = argument;
         }

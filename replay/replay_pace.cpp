@@ -1,7 +1,7 @@
 #include "replay/replay_pace.h"
 
-#include "replay/decimal_text.h"
-#include "replay/message_text.h"
+#include "trace_line/decimal_text.h"
+#include "trace_line/message_text.h"
 
 #include <thread>
 
@@ -35,10 +35,11 @@ void waitUntil(std::chrono::steady_clock::time_point then) {
 std::optional<Pace> parsePace(std::string_view text, std::string& problem) {
     if (text == "recorded")
         return Pace{true, 0};
-    const auto milliseconds = decimalValue(text);
+    const auto milliseconds = trace_line::decimalValue(text);
     if (!milliseconds || *milliseconds < 0 || *milliseconds > longestPaceMilliseconds) {
         problem = "--pace takes \"recorded\" or a gap in milliseconds from 0 to " +
-                  std::to_string(longestPaceMilliseconds) + ", not " + quotedInput(text);
+                  std::to_string(longestPaceMilliseconds) + ", not " +
+                  trace_line::quotedInput(text);
         return std::nullopt;
     }
     return Pace{false, *milliseconds};

@@ -1,9 +1,9 @@
 #include "replay/reply_tolerance.h"
 
 #include "replay/answer_comparer.h"
-#include "replay/decimal_text.h"
-#include "replay/message_text.h"
+#include "trace_line/decimal_text.h"
 #include "trace_line/entry_point.h"
+#include "trace_line/message_text.h"
 
 #include <cstdlib>
 
@@ -33,12 +33,13 @@ std::optional<ReplyTolerance> parseReplyTolerance(std::string_view text, std::st
     const std::size_t equals = text.find('=');
     const auto call = trace_line::entryPointNamed(text.substr(0, equals));
     if (equals == std::string_view::npos || !call) {
-        problem =
-            "--tolerance takes CALL=N% or CALL=N, CALL an entry point, not " + quotedInput(text);
+        problem = "--tolerance takes CALL=N% or CALL=N, CALL an entry point, not " +
+                  trace_line::quotedInput(text);
         return std::nullopt;
     }
     if (!leavesAReply(*call)) {
-        problem = "--tolerance " + quotedInput(text) + ": " + std::string(entryPointName(*call)) +
+        problem = "--tolerance " + trace_line::quotedInput(text) + ": " +
+                  std::string(entryPointName(*call)) +
                   " leaves no reply for AGet (QGetPins, QShiftByte_OutIn, QCheckGoButton and "
                   "QCheckSupplyVoltage do)";
         return std::nullopt;
@@ -47,9 +48,9 @@ std::optional<ReplyTolerance> parseReplyTolerance(std::string_view text, std::st
     const bool percent = !amountText.empty() && amountText.back() == '%';
     if (percent)
         amountText.remove_suffix(1);
-    const auto amount = decimalValue(amountText);
+    const auto amount = trace_line::decimalValue(amountText);
     if (!amount || amountText.front() == '-' || *amount > largestAmount) {
-        problem = "--tolerance " + quotedInput(text) +
+        problem = "--tolerance " + trace_line::quotedInput(text) +
                   ": the difference allowed is a whole number, of percent (N%) or of the value "
                   "itself (N)";
         return std::nullopt;

@@ -1,7 +1,7 @@
 #include "replay/session_reader.h"
 
-#include "replay/message_text.h"
 #include "trace_line/line_parser.h"
+#include "trace_line/message_text.h"
 #include "trace_line/session_line.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ bool beginsWith(std::string_view text, std::string_view start) {
 } // namespace
 
 SessionReader::SessionReader(std::string fileName, bool withAnswers)
-    : fileName_(shownPath(fileName)), withAnswers_(withAnswers) {}
+    : fileName_(trace_line::shownPath(fileName)), withAnswers_(withAnswers) {}
 
 void SessionReader::refuse(std::string problem) {
     session_.problems.push_back(fileName_ + ": " + std::move(problem));

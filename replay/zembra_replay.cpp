@@ -1,17 +1,17 @@
 // zembra_replay [OPTION]... FILE: makes the calls of a recorded trace again, in order, through
 // the programmer library, and prints each call's line as the tracer writes it.
 
-#include "process/full_path.h"
 #include "device/library_binding.h"
+#include "process/full_path.h"
 #include "process/library_path_restart.h"
 #include "replay/exit_status.h"
 #include "replay/input_text.h"
 #include "replay/line_output.h"
-#include "replay/message_text.h"
 #include "replay/replay_options.h"
 #include "replay/replay_session.h"
 #include "replay/session_reader.h"
 #include "replay/unfinished_call.h"
+#include "trace_line/message_text.h"
 
 #include <cstdlib>
 #include <exception>
@@ -69,7 +69,8 @@ int replay(const std::vector<std::string>& arguments) {
         return ended(allAsRecorded);
     }
 
-    const std::string fileName = options.input == "-" ? "<stdin>" : shownPath(options.input);
+    const std::string fileName =
+        options.input == "-" ? "<stdin>" : zembra::trace_line::shownPath(options.input);
     SessionReader reader(options.input == "-" ? "<stdin>" : options.input, options.check);
     const std::string unread = readInput(options.input, reader);
     if (!unread.empty())
