@@ -108,35 +108,44 @@ std::string TracingProgrammer::start(const std::string& call, bool running) {
         running_.erase(left);
     }
     trace_.writeLine(head + std::string(startedEnding));
-    running_.push_back({thread, head});
-    return head;
+    running_.push_back({thread, std::move(head)});
+    return {};
 }
 
 void TracingProgrammer::finish(const std::string& line) {
+    const std::lock_guard lock(runningMutex_);
+    trace_.writeLine(line);
+}
+
+void TracingProgrammer::finishForwarded(std::int32_t result, const std::string& stored,
+                                        std::int64_t microseconds) {
     const std::thread::id thread = std::this_thread::get_id();
     const std::lock_guard lock(runningMutex_);
     const auto ended =
         std::find_if(running_.begin(), running_.end(),
                      [thread](const Running& running) { return running.thread == thread; });
-    if (ended != running_.end())
-        running_.erase(ended);
-    trace_.writeLine(line);
+    if (ended == running_.end())
+        return;
+    trace_.writeLine(forwardedLine(ended->head, result, stored, microseconds));
+    running_.erase(ended);
 }
 
-// A call of the entry point that method stands for, with the arguments it is given.
+// A call of the entry point that method stands for, with the arguments it is given. Nothing this
+// frame holds owns memory while the target runs: a fault or an attempt to end the process inside
+// it jumps back to the program's guard, past this frame, and what is running is kept in running_.
 template <typename Method> auto TracingProgrammer::traced(const char* name, Method method) {
     return [this, name, method](auto... arguments) -> std::int32_t {
-        const std::string call = device::callText(name, arguments...);
         if (!target_) {
-            finish(start(call, false) + std::string(notForwardedEnding));
+            finish(start(device::callText(name, arguments...), false) +
+                   std::string(notForwardedEnding));
             return 0;
         }
-        const std::string head = start(call, true);
+        start(device::callText(name, arguments...), true);
         device::Programmer& target = *target_;
         const Forwarded forwarded =
             forward([&target, method](auto... passed) { return (target.*method)(passed...); },
                     arguments...);
-        finish(forwardedLine(head, forwarded.result, forwarded.stored, forwarded.microseconds));
+        finishForwarded(forwarded.result, forwarded.stored, forwarded.microseconds);
         return forwarded.result;
     };
 }

@@ -51,12 +51,14 @@ public:
 
 private:
     template <typename Method> auto traced(const char* name, Method method);
-    // The call's origin and CALL, "@4242 17 +1.250031 QSetPins 85": the start of its lines. With
-    // running, notes the call as running on this thread and writes its first line, after the
-    // line for the thread's last call if that one was left.
+    // The call's origin and CALL, "@4242 17 +1.250031 QSetPins 85": the start of its lines, given
+    // back. With running, notes the call as running on this thread instead, keeping that start,
+    // and writes its first line, after the line for the thread's last call if that one was left.
     std::string start(const std::string& call, bool running);
-    // Notes this thread's call as ended and writes line, its last line.
+    // Writes line, a call's only line.
     void finish(const std::string& line);
+    // Notes this thread's running call as ended and writes its last line, with what it answered.
+    void finishForwarded(std::int32_t result, const std::string& stored, std::int64_t microseconds);
 
     struct Running {
         std::thread::id thread;
