@@ -12,12 +12,11 @@
 #include "trace_file/trace_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 // The variant built with ZEMBRA_SIMULATOR_WITHOUT_QGETPINS leaves QGetPins out of the exports,
@@ -52,6 +51,21 @@ zembra::simulator::SimulatorSettings settingsFromEnvironment() {
     return parsed.settings;
 }
 
+// The whole file, read with the C library's files: iostreams would make the simulator's DLL four
+// times larger, and with it every process that loads it.
+bool readWholeFile(const char* path, std::string& text) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    char block[16384];
+    std::size_t read = 0;
+    while ((read = std::fread(block, 1, sizeof block, file)) > 0)
+        text.append(block, read);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed;
+}
+
 // The programmer that answers as the recording named by ZEMBRA_SIM_ANSWERS did, in front of
 // the model; null when it is not set, or can't be read (said on standard error).
 std::unique_ptr<zembra::simulator::AnsweringProgrammer>
@@ -61,16 +75,13 @@ answersFromEnvironment(zembra::device::Programmer& model) {
     if (!path || !*path)
         return nullptr;
     const std::string source = std::string(answersVariable) + "=" + path;
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (file)
-        text << file.rdbuf();
-    if (!file) {
+    std::string text;
+    if (!readWholeFile(path, text)) {
         zembra::trace_file::reportProblem("zembra simulator: cannot read " + source + ": " +
                                           std::strerror(errno) + "; the model answers");
         return nullptr;
     }
-    ReadAnswers read = readRecordedAnswers(text.str());
+    ReadAnswers read = readRecordedAnswers(text);
     if (!read.problem.empty()) {
         zembra::trace_file::reportProblem("zembra simulator: " + std::string(path) + ":" +
                                           read.problem + "; the model answers");
