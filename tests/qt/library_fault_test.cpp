@@ -82,15 +82,8 @@ private slots:
         QCOMPARE(form_->Label3->text(), list);
         qputenv("ZEMBRA_MISBEHAVE", misbehaviour);
 
-        int boxes = 0;
-        QString text;
-        {
-            const zembra::testing::BoxCloser closer([&](QMessageBox& box) {
-                if (++boxes == 1)
-                    text = box.text();
-            });
-            QTest::mouseClick(form_->findChild<QWidget*>(button), Qt::LeftButton);
-        }
+        const auto [boxes, text] =
+            zembra::testing::clickClosingBoxes(form_->findChild<QWidget*>(button));
 
         QCOMPARE(boxes, 1);
         QVERIFY2(text.startsWith(textStart) && text.endsWith(textEnd), qPrintable(text));
@@ -118,15 +111,7 @@ private slots:
         QFETCH(QString, boxText);
 
         qputenv("ZEMBRA_MISBEHAVE", misbehaviour);
-        int boxes = 0;
-        QString text;
-        {
-            const zembra::testing::BoxCloser closer([&](QMessageBox& box) {
-                if (++boxes == 1)
-                    text = box.text();
-            });
-            QTest::mouseClick(form_->Button8, Qt::LeftButton);
-        }
+        const auto [boxes, text] = zembra::testing::clickClosingBoxes(form_->Button8);
         qunsetenv("ZEMBRA_MISBEHAVE");
         QCOMPARE(boxes, boxText.isEmpty() ? 0 : 1);
         QCOMPARE(text, boxText);

@@ -52,15 +52,8 @@ private slots:
     void everyCallFailsSayingWhy() {
         QFETCH(QString, button);
         QFETCH(QString, entryPoint);
-        int boxes = 0;
-        QString text;
-        {
-            const zembra::testing::BoxCloser closer([&](QMessageBox& box) {
-                if (++boxes == 1)
-                    text = box.text();
-            });
-            QTest::mouseClick(form_->findChild<QWidget*>(button), Qt::LeftButton);
-        }
+        const auto [boxes, text] =
+            zembra::testing::clickClosingBoxes(form_->findChild<QWidget*>(button));
         QCOMPARE(boxes, 1);
         const QString reason =
             entryPoint +

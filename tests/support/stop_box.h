@@ -46,4 +46,21 @@ private:
     QTimer poll_;
 };
 
+// The stop boxes that a click on the widget showed, each closed with OK: how many, and the text of
+// the first.
+struct BoxesShown {
+    int count = 0;
+    QString firstText;
+};
+
+inline BoxesShown clickClosingBoxes(QWidget* widget) {
+    BoxesShown shown;
+    const BoxCloser closer([&shown](QMessageBox& box) {
+        if (++shown.count == 1)
+            shown.firstText = box.text();
+    });
+    QTest::mouseClick(widget, Qt::LeftButton);
+    return shown;
+}
+
 } // namespace zembra::testing
